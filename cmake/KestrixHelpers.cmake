@@ -1,0 +1,43 @@
+# Shared compile settings and small helpers for every Kestrix target.
+
+add_library(kestrix_warnings INTERFACE)
+target_compile_options(kestrix_warnings INTERFACE -Wall -Wextra -Wpedantic
+    $<$<BOOL:${KESTRIX_WERROR}>:-Werror>)
+
+if(KESTRIX_SANITIZE)
+    add_compile_options(-fsanitize=${KESTRIX_SANITIZE} -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=${KESTRIX_SANITIZE})
+endif()
+
+# Folders are added while the tree grows; each one owns its own CMakeLists.txt.
+function(kestrix_add_subdirectory_if_present dir)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+        add_subdirectory(${dir})
+    endif()
+endfunction()
+
+# kestrix_add_test(name SOURCES a.cpp b.cpp LIBRARIES lib... [LABELS l...] [ENVIRONMENT K=V...]
+#                  [TIMEOUT seconds])
+function(kestrix_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
+        GTest::gtest_main kestrix_warnings)
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;${ARG_ENVIRONMENT}")
+    if(ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()
+
+# kestrix_add_bench(name SOURCES a.cpp LIBRARIES lib...)
+function(kestrix_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} benchmark::benchmark kestrix_warnings)
+endfunction()
