@@ -1,7 +1,7 @@
 #pragma once
 
-// Resource and control identifiers. Each window sets a control's identifier as its
-// objectName (see res/ResourceIds.h helpers), so tests find controls by the same number.
+// Resource and control identifiers. Windows set a control's identifier as its objectName
+// (the decimal number), so tests find controls by the same number.
 
 // --- application, login and registration ---
 
