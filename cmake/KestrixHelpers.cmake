@@ -17,13 +17,22 @@ function(kestrix_add_subdirectory_if_present dir)
     endif()
 endfunction()
 
-# kestrix_add_test(name SOURCES a.cpp b.cpp LIBRARIES lib... [LABELS l...] [ENVIRONMENT K=V...]
-#                  [TIMEOUT seconds])
+# kestrix_add_test(name [QT_CORE|QT_GUI] SOURCES a.cpp b.cpp LIBRARIES lib... [LABELS l...]
+#                  [ENVIRONMENT K=V...] [TIMEOUT seconds])
+# QT_CORE runs the tests inside a QCoreApplication, QT_GUI inside a QApplication.
 function(kestrix_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "QT_CORE;QT_GUI" "TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT"
+        ${ARGN})
+    if(ARG_QT_GUI)
+        set(test_main kestrix_gui_test_main)
+    elseif(ARG_QT_CORE)
+        set(test_main kestrix_core_test_main)
+    else()
+        set(test_main GTest::gtest_main)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
-        GTest::gtest_main kestrix_warnings)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ${test_main} GTest::gtest GTest::gmock
+        kestrix_warnings)
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
