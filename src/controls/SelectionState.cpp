@@ -1,0 +1,6 @@
+#include "controls/SelectionState.h"
+
+SelectionState& selection() {
+    static SelectionState state;
+    return state;
+}
