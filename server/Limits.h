@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+
+namespace lumora {
+
+// Everything a peer sends is bounded; these are the bounds.
+inline constexpr std::size_t kMaxRequestBodyBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxHeaderCount = 64;
+inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+inline constexpr std::time_t kReadTimeoutSeconds = 10;
+inline constexpr std::time_t kWriteTimeoutSeconds = 10;
+inline constexpr std::time_t kKeepAliveTimeoutSeconds = 15;
+inline constexpr std::size_t kKeepAliveMaxRequests = 10000;
+inline constexpr std::size_t kWorkerThreads = 16;
+inline constexpr int kMaxXmlDepth = 32;
+inline constexpr std::size_t kMaxXmlElements = 4096;
+inline constexpr std::size_t kMaxStringParameterBytes = 64 * 1024;
+
+} // namespace lumora
