@@ -4,6 +4,23 @@
 
 class QObject;
 
+/// Where and how the login is kept.
+inline constexpr char kStoredLoginKeyPath[] = "SOFTWARE\\Orvanta Duzi\\";
+inline constexpr char kStoredUserNameValue[] = "UserName";
+inline constexpr char kStoredPasswordValue[] = "Password";
+/// Readers query each value into a buffer of this size; longer values cannot be read.
+inline constexpr int kStoredValueBufferSize = 100;
+inline constexpr char kLoginFileName[] = "winuser.dat";
+inline constexpr int kLoginRecordSize = 64;
+inline constexpr int kLoginFieldSize = 32;
+inline constexpr int kLoginPasswordOffset = 32;
+/// What fits a record field with its terminating zero: the user name, and the password
+/// once scrambled (8 header bytes more).
+inline constexpr int kMaxStoredUserNameBytes = kLoginFieldSize - 1;
+inline constexpr int kMaxStoredPasswordBytes = kLoginFieldSize - 1 - 8;
+
+inline constexpr char kUserSettingFailure[] = "User setting failure!";
+
 /** @short The last confirmed login, kept in the registry store and in winuser.dat.
  *
  * The registry key HKEY_LOCAL_MACHINE "SOFTWARE\Orvanta Duzi\" holds "UserName" and
