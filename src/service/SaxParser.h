@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <string_view>
+
+/// Deepest element nesting accepted in a response; deeper input fails the parse.
+inline constexpr int kMaxXmlDepth = 256;
+/// Most bytes of text gathered from one response element.
+inline constexpr qsizetype kMaxCollectedTextBytes = 32 * 1024 * 1024;
+
+/** @short One element event as the parser reports it: names as UTF-8 views into the
+ * parser's buffers, valid only during the callback. */
+class SaxElement {
+public:
+    SaxElement(const unsigned char* localName, const unsigned char* prefix,
+               const unsigned char* uri, int namespaceCount, const unsigned char** namespaces,
+               int attributeCount, const unsigned char** attributes);
+
+    std::string_view localName() const { return m_localName; }
+    std::string_view prefix() const { return m_prefix; }
+    std::string_view uri() const { return m_uri; }
+    bool is(std::string_view uri, std::string_view localName) const;
+
+    /// Namespace declarations made on this element (prefix empty for the default one).
+    int namespaceCount() const { return m_namespaceCount; }
+    std::string_view namespacePrefix(int i) const;
+    std::string_view namespaceUri(int i) const;
+
+    int attributeCount() const { return m_attributeCount; }
+    std::string_view attributeLocalName(int i) const;
+    std::string_view attributePrefix(int i) const;
+    std::string_view attributeUri(int i) const;
+    /// The value as the parser left it: an ampersand may still stand as "&#38;".
+    std::string_view rawAttributeValue(int i) const;
+    /// Appends the attribute's value with every reference resolved.
+    void appendAttributeValue(QByteArray& out, int i) const;
+    /// The value of the attribute with this namespace and local name, if present.
+    bool findAttribute(std::string_view uri, std::string_view localName,
+                       std::string_view* value) const;
+
+    /// Appends prefix:localName, or the local name alone.
+    void appendQualifiedName(QByteArray& out) const;
+
+private:
+    std::string_view m_localName;
+    std::string_view m_prefix;
+    std::string_view m_uri;
+    int m_namespaceCount;
+    const unsigned char** m_namespaces;
+    int m_attributeCount;
+    const unsigned char** m_attributes;
+};
+
+/** @short What a SAX pass reports; a handler returns false to fail the parse. */
+class SaxHandler {
+public:
+    virtual bool startElement(const SaxElement& element) = 0;
+    virtual bool endElement(const SaxElement& element) = 0;
+    virtual bool characters(std::string_view text) = 0;
+
+protected:
+    ~SaxHandler() = default;
+};
+
+/// One namespace-aware pass over a whole document held in memory. The encoding comes from
+/// the byte order mark or the XML declaration (UTF-8 when neither names one). A document
+/// type declaration fails the pass (SOAP forbids one), so no entity is ever declared or
+/// loaded; nothing is fetched from the network. True when the document is well-formed, not
+/// nested deeper than kMaxXmlDepth, and the handler accepted every event.
+bool parseSax(QByteArrayView document, SaxHandler& handler);
+
+/** @short Gathers an element's content into text: character data as delivered, nested
+ * elements re-created as markup (qualified names, attributes as name="value", nothing
+ * escaped again). The caller forwards events from the element's own start on. */
+class SaxTextCollector {
+public:
+    /// Starts collecting for a new element (its own start tag is not written).
+    void begin();
+    /// False when the nesting or the size limit is passed.
+    bool startElement(const SaxElement& element);
+    /// True when this end tag closes the collected element itself.
+    bool endElement(const SaxElement& element);
+    bool characters(std::string_view text);
+    const QByteArray& text() const { return m_text; }
+    bool overflowed() const { return m_overflowed; }
+
+private:
+    QByteArray m_text;
+    int m_depth = 0;
+    bool m_overflowed = false;
+};
