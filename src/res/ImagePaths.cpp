@@ -20,8 +20,8 @@ QString numbered(const char* folderAndStem, int n, int count) {
         .arg(n, 2, 10, QLatin1Char('0'));
 }
 
-QString toolbar(const char* name) {
-    return QStringLiteral(":/images/toolbar/%1.svg").arg(QLatin1String(name));
+QString command(const char* name) {
+    return QStringLiteral(":/images/commands/%1.svg").arg(QLatin1String(name));
 }
 
 QString tree(const char* name) {
@@ -59,64 +59,64 @@ QString programIcon() {
 }
 
 QString saveThreadImage() {
-    return toolbar("save-thread");
+    return command("save-thread");
 }
 QString saveChatImage() {
-    return toolbar("save-chat");
+    return command("save-chat");
 }
 QString printThreadImage() {
-    return toolbar("print-thread");
+    return command("print-thread");
 }
 QString exitImage() {
-    return toolbar("exit");
+    return command("exit");
 }
 QString askImage() {
-    return toolbar("ask");
+    return command("ask");
 }
 QString answerImage() {
-    return toolbar("answer");
+    return command("answer");
 }
 QString awardPointsImage() {
-    return toolbar("award-points");
+    return command("award-points");
 }
 QString getPointsImage() {
-    return toolbar("get-points");
+    return command("get-points");
 }
 QString searchThreadImage() {
-    return toolbar("search-thread");
+    return command("search-thread");
 }
 QString sendChatImage() {
-    return toolbar("send-chat");
+    return command("send-chat");
 }
 QString myQuestionsImage() {
-    return toolbar("my-questions");
+    return command("my-questions");
 }
 QString threadsJoinedImage() {
-    return toolbar("threads-joined");
+    return command("threads-joined");
 }
 QString threadsScoredImage() {
-    return toolbar("threads-scored");
+    return command("threads-scored");
 }
 QString userInfoImage() {
-    return toolbar("user-info");
+    return command("user-info");
 }
 QString netSettingImage() {
-    return toolbar("net-setting");
+    return command("net-setting");
 }
 QString freshImage() {
-    return toolbar("fresh");
+    return command("fresh");
 }
 QString emailImage() {
-    return toolbar("email");
+    return command("email");
 }
 QString homeImage() {
-    return toolbar("home");
+    return command("home");
 }
 QString helpImage() {
-    return toolbar("help");
+    return command("help");
 }
 QString downloadImage() {
-    return toolbar("download");
+    return command("download");
 }
 
 QString columnImage() {

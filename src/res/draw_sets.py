@@ -365,7 +365,7 @@ RAMP = ["#3daa5c", "#35a487", "#2f98b0", "#2f7fd1", "#4a67d6", "#6b55d3",
 
 def level(n):
     colour = RAMP[n - 1]
-    body = f'<rect x="0.5" y="0.5" width="18" height="11" rx="3" fill="{colour}"/>\n'
+    body = f'<rect width="19" height="12" rx="3" fill="{colour}"/>\n'
     text = str(n)
     advance = 5.4
     start = 9.5 - (advance * len(text) - 1.4) / 2
@@ -374,11 +374,11 @@ def level(n):
         body += (f'<path transform="translate({x:.2f} 2.5)" d="{DIGITS[ch]}" fill="none" '
                  f'stroke="#ffffff" stroke-width="1.5" stroke-linecap="round" '
                  f'stroke-linejoin="round"/>\n')
+    # Whole-pixel bars from 3 to 11 pixels high, so they stay sharp at 64 by 12.
     for i in range(10):
-        height = 3 + i * 8 / 9
-        x = 21 + i * 4.3
+        height = 3 + round(i * 8 / 9)
         fill = RAMP[i] if i < n else "#d6dbe1"
-        body += (f'<rect x="{x:.2f}" y="{11.5 - height:.2f}" width="3.2" height="{height:.2f}" '
+        body += (f'<rect x="{22 + 4 * i}" y="{12 - height}" width="3" height="{height}" '
                  f'rx="0.8" fill="{fill}"/>\n')
     return svg(64, 12, body)
 
