@@ -5,13 +5,39 @@
 
 #include <QMainWindow>
 
+#include <map>
+#include <optional>
+
+class CKestrixDoc;
+class CKestrixView;
+class CMenuBar;
+class CNotifyIcon;
+class NotifyShell;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
 /** @short The main window: menu bar, toolbar, the view with its panels, the status bar and
- *  the notification icon; holds the logged-in user's identity. */
+ *  the notification icon; holds the logged-in user's identity.
+ *
+ * Closing it marks the user offline (once per run) and removes the notification icon.
+ */
 class CMainFrame : public QMainWindow, public MainFrameInterface {
     Q_OBJECT
 public:
+    /// Status bar panes after the message pane (pane 0).
+    enum Pane { PaneUser = 1, PaneNick, PaneLevel, PaneCredit, PanePoints, PaneOnline };
+    static constexpr int kPaneCount = 7;
+    /// The online count is asked for with this page.
+    static constexpr int kOnlinePageSize = 20;
+    static constexpr int kOnlinePageIndex = 1;
+    static constexpr int kChatNoticeTimeoutMs = 4000;
+
     /// @param userDocument the text GetUserByUserName returned at login.
-    explicit CMainFrame(const QString& userDocument, QWidget* parent = nullptr);
+    /// @param shell the notification area; nullptr takes the desktop's own.
+    explicit CMainFrame(const QString& userDocument, QWidget* parent = nullptr,
+                        NotifyShell* shell = nullptr);
     ~CMainFrame() override;
 
     /// False when the user document could not be read: the frame must not be shown.
@@ -22,7 +48,48 @@ public:
     void ShowChatNotice() override;
     void RefreshUserInfo() override;
 
+    /// Runs a command of the menu, toolbar or notification icon; false when it is not
+    /// available now.
+    bool OnCommand(int id);
+
+    CKestrixDoc* document() const { return m_doc; }
+    CKestrixView* view() const { return m_view; }
+    CNotifyIcon* notifyIcon() const { return m_notifyIcon; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QAction* commandAction(int id) const;
+    /// The text of a status pane; the level pane (3) is a picture and has none.
+    QString paneText(int pane) const;
+    QLabel* pane(int index) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeOnScreen();
+    void createActions();
+    void createMenuBar();
+    void createToolBar();
+    void createStatusBar();
+    void createNotifyIcon(NotifyShell* shell);
+    bool readIdentity(const QString& userDocument);
+    std::optional<int> fetchOnlineCount();
+    void showPanes();
+    void showAccountPanes();
+    void updateCommandStates();
+    void showAbout();
+    void showMessage(const QString& text);
+
+    CKestrixDoc* m_doc;
+    CKestrixView* m_view = nullptr;
+    CMenuBar* m_menuBar = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    CNotifyIcon* m_notifyIcon = nullptr;
+    std::map<int, QAction*> m_actions;
+    QLabel* m_panes[kPaneCount] = {};
     LoginIdentity m_identity;
+    std::optional<int> m_onlineCount;
     bool m_created = false;
+    bool m_offlineSent = false;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class CPanelTabCtrl;
+
+/** @short The client area of the main window: the panel tab control, and the commands that
+ *  act on the panels.
+ *
+ * A command is available once a handler is registered for it; the frame keeps the others
+ * disabled.
+ */
+class CKestrixView : public QWidget {
+    Q_OBJECT
+public:
+    using CommandHandler = std::function<void()>;
+
+    explicit CKestrixView(QWidget* parent = nullptr);
+
+    CPanelTabCtrl* tabCtrl() const { return m_tabCtrl; }
+
+    void setCommandHandler(int id, CommandHandler handler);
+    bool handlesCommand(int id) const;
+    /// Runs the command's handler; false when it has none.
+    bool OnCommand(int id);
+
+signals:
+    void commandsChanged();
+
+private:
+    CPanelTabCtrl* m_tabCtrl;
+    std::map<int, CommandHandler> m_handlers;
+};

@@ -1,0 +1,70 @@
+#include "app/frame/CPanelTabCtrl.h"
+
+#include "app/frame/PanelFactory.h"
+#include "controls/SelectionState.h"
+#include "res/resource.h"
+
+#include <QEvent>
+#include <QTabBar>
+
+static_assert(kPanelCount == 6);
+
+CPanelTabCtrl::CPanelTabCtrl(QWidget* parent)
+    : QWidget(parent)
+    , m_tabs(new QTabBar(this)) {
+    setObjectName(QString::number(IDC_PANEL_TAB));
+    // Keys and the wheel would move the tab without switching the panel.
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->installEventFilter(this);
+    m_tabs->setDrawBase(false);
+    for (int i = 0; i < kPanelCount; ++i)
+        m_tabs->addTab(QString::fromLatin1(panelInfo(i).label));
+    for (int i = 0; i < kPanelCount; ++i) {
+        m_panels[static_cast<size_t>(i)] = createPanel(i, this);
+        m_panels[static_cast<size_t>(i)]->setVisible(i == selection().CurrentPanel);
+    }
+    m_tabs->setCurrentIndex(selection().CurrentPanel);
+    connect(m_tabs, &QTabBar::tabBarClicked, this, &CPanelTabCtrl::OnTabClicked);
+    layoutPanels();
+}
+
+QWidget* CPanelTabCtrl::panel(int index) const {
+    if (index < 0 || index >= kPanelCount)
+        return nullptr;
+    return m_panels[static_cast<size_t>(index)];
+}
+
+void CPanelTabCtrl::OnTabClicked(int index) {
+    if (index < 0 || index >= kPanelCount || index == selection().CurrentPanel)
+        return;
+    panel(selection().CurrentPanel)->hide();
+    selection().CurrentPanel = index;
+    m_tabs->setCurrentIndex(index);
+    QWidget* shown = panel(index);
+    shown->show();
+    shown->setFocus(Qt::MouseFocusReason);
+    emit panelChanged(index);
+}
+
+void CPanelTabCtrl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutPanels();
+}
+
+bool CPanelTabCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tabs && event->type() == QEvent::Wheel)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void CPanelTabCtrl::layoutPanels() {
+    m_tabs->setGeometry(0, 0, width(), m_tabs->sizeHint().height());
+    // All panels share one rectangle: one pixel below the first tab's header, one pixel
+    // inside the right edge, two pixels above the bottom.
+    const QRect header = m_tabs->tabRect(0);
+    const int left = header.left();
+    const int top = header.bottom() + 2;
+    const QRect area(left, top, qMax(0, width() - 1 - left), qMax(0, height() - 2 - top));
+    for (QWidget* panel : m_panels)
+        panel->setGeometry(area);
+}

@@ -1,0 +1,31 @@
+#include "app/frame/PanelFactory.h"
+
+#include "controls/SelectionState.h"
+#include "res/resource.h"
+
+#include <QWidget>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<PanelInfo, kPanelCount> kPanels{{
+    {" Software ", "CPageSoft", IDD_PAGE_SOFT},
+    {" Hardware ", "CPageHard", IDD_PAGE_HARD},
+    {" Game ", "CPageGame", IDD_PAGE_GAME},
+    {" Program ", "CPageProg", IDD_PAGE_PROG},
+    {" Chat ", "CPageMsgs", IDD_PAGE_MSGS},
+    {" Search ", "CPageSech", IDD_PAGE_SECH},
+}};
+
+} // namespace
+
+const PanelInfo& panelInfo(int index) {
+    return kPanels.at(static_cast<size_t>(index));
+}
+
+QWidget* createPanel(int index, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(panelInfo(index).className));
+    return panel;
+}
