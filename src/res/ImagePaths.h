@@ -6,8 +6,9 @@
 /** @short Paths of Kestrix's own pictures inside the Qt resources.
  *
  * Every picture is an SVG drawing, so it stays crisp at any device pixel ratio: load it with
- * QIcon(path) or QSvgRenderer and render it at the nominal size below. Call initResources()
- * once before the first picture is loaded.
+ * QIcon(path) (QIcon::pixmap(size, devicePixelRatio) also keeps a banner's aspect) or with
+ * QSvgRenderer, at the nominal size below. Call initResources() once before the first
+ * picture is loaded.
  */
 namespace images {
 

@@ -319,7 +319,7 @@ def heads():
         person(bg[0], "light", "spiky", "red", "#8a5cc9", "grin", "wink"),
         person(bg[2], "tan", "ponytail", "brown", "#2a9da5", "smile"),
         robot(bg[7]),
-        person(bg[1], "fair", "bald", "grey", "#3b5998", "smile", extras=("beard", "glasses")),
+        person(bg[1], "fair", "bald", "brown", "#3b5998", "smile", extras=("beard", "glasses")),
         person(bg[4], "brown", "long", "black", "#e8a92e", "smile", "happy", extras=("flower",)),
         person(bg[5], "light", "short", "blonde", "#2fa36b", "grin", extras=("headphones",)),
         person(bg[3], "deep", "curly", "brown", "#d84a7a", "grin", extras=("headband",)),
