@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -57,16 +58,12 @@ bool isSelfOrBelow(const QString& path, const QString& key) {
            sameName(path.left(key.size()), key);
 }
 
-HiveKey* findKey(Hive& hive, const QString& path) {
-    for (HiveKey& key : hive.keys) {
-        if (sameName(key.path, path))
-            return &key;
-    }
-    return nullptr;
-}
-
-const HiveKey* findKey(const Hive& hive, const QString& path) {
-    return findKey(const_cast<Hive&>(hive), path);
+template <typename HiveType> // Hive or const Hive
+auto* findKey(HiveType& hive, const QString& path) {
+    const auto found =
+        std::find_if(hive.keys.begin(), hive.keys.end(),
+                     [&path](const HiveKey& key) { return sameName(key.path, path); });
+    return found == hive.keys.end() ? nullptr : &*found;
 }
 
 bool keyExists(const Hive& hive, const QString& path) {
