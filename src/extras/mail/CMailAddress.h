@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+/** @short One mailbox: an optional display name and the address. */
+class CMailAddress {
+public:
+    CMailAddress() = default;
+    CMailAddress(const QString& name, const QString& address);
+
+    const QString& Name() const { return m_name; }
+    const QString& Address() const { return m_address; }
+
+    /// "Name <address>" when there is a name, else the address alone (UTF-8).
+    QByteArray TextForm() const;
+
+    bool operator==(const CMailAddress&) const = default;
+
+private:
+    QString m_name;
+    QString m_address;
+};
+
+/// Reads a recipient list: entries separated by "," or ";", each a bare address or a display
+/// name followed by the address in angle brackets. Entries without an address are skipped;
+/// a ">" before the "<" of an entry makes the whole list invalid (nullopt).
+std::optional<std::vector<CMailAddress>> ParseRecipientList(const QString& list);

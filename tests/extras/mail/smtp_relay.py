@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""A loopback SMTP relay for the mail tests, and a summary of what it received.
+
+serve FOLDER      accepts AUTH LOGIN (mailrelayqz / 314927) without TLS on a free loopback
+                  port, prints "listening PORT", stores each message as message-N.eml with
+                  its envelope in message-N.json, and stops on SIGTERM or when stdin closes.
+summarise FILE    parses a stored message with the standard email package and prints a JSON
+                  summary: decoded headers, decoded body or parts, parser defects.
+"""
+import asyncio
+import hashlib
+import json
+import os
+import signal
+import sys
+import threading
+from email import policy
+from email.parser import BytesParser
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+USER = b"mailrelayqz"
+PASSWORD = b"314927"
+
+
+def authenticate(server, session, envelope, mechanism, auth_data):
+    accepted = (mechanism == "LOGIN" and isinstance(auth_data, LoginPassword)
+                and auth_data.login == USER and auth_data.password == PASSWORD)
+    return AuthResult(success=accepted)
+
+
+class Store:
+    def __init__(self, folder):
+        self.folder = folder
+        self.count = 0
+
+    async def handle_DATA(self, server, session, envelope):
+        self.count += 1
+        base = os.path.join(self.folder, "message-%d" % self.count)
+        with open(base + ".eml", "wb") as f:
+            f.write(envelope.content)
+        with open(base + ".json", "w") as f:
+            json.dump({"mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos}, f)
+        return "250 Message accepted"
+
+
+async def serve(folder):
+    loop = asyncio.get_running_loop()
+    handler = Store(folder)
+    server = await loop.create_server(
+        lambda: SMTP(handler, hostname="relay.test", authenticator=authenticate,
+                     auth_required=True, auth_require_tls=False),
+        "127.0.0.1", 0)
+    print("listening %d" % server.sockets[0].getsockname()[1], flush=True)
+    stop = asyncio.Event()
+    loop.add_signal_handler(signal.SIGTERM, stop.set)
+
+    def wait_for_stdin_end():
+        sys.stdin.buffer.read()
+        loop.call_soon_threadsafe(stop.set)
+
+    threading.Thread(target=wait_for_stdin_end, daemon=True).start()
+    await stop.wait()
+    server.close()
+    await server.wait_closed()
+
+
+def mailboxes(message, name):
+    header = message[name]
+    if header is None:
+        return None
+    return [[a.display_name, a.addr_spec] for a in header.addresses]
+
+
+def summarise(path):
+    with open(path, "rb") as f:
+        message = BytesParser(policy=policy.default).parse(f)
+    defects = [repr(d) for d in message.defects]
+    for name in message.keys():
+        defects += ["%s: %r" % (name, d) for d in message[name].defects]
+    summary = {
+        "from": mailboxes(message, "From"),
+        "to": mailboxes(message, "To"),
+        "cc": mailboxes(message, "Cc"),
+        "has_bcc": message["Bcc"] is not None,
+        "reply_to": mailboxes(message, "Reply-To"),
+        "subject": str(message["Subject"]),
+        "x_mailer": str(message["X-Mailer"]),
+        "date_parsed": message["Date"] is not None and message["Date"].datetime is not None,
+        "transfer_encoding": message["Content-Transfer-Encoding"],
+    }
+    if message.is_multipart():
+        parts = []
+        for part in message.iter_parts():
+            defects += [repr(d) for d in part.defects]
+            payload = part.get_payload(decode=True)
+            entry = {"content_type": part.get_content_type(), "filename": part.get_filename(),
+                     "size": len(payload), "sha256": hashlib.sha256(payload).hexdigest()}
+            if part.get_content_maintype() == "text":
+                entry["text"] = part.get_content()
+            parts.append(entry)
+        summary["parts"] = parts
+    else:
+        # Without MIME the body names no character set; the sender's is UTF-8.
+        payload = message.get_payload(decode=True)
+        summary["body"] = payload.decode(message.get_content_charset() or "utf-8")
+    summary["defects"] = defects
+    json.dump(summary, sys.stdout, ensure_ascii=False)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "serve":
+        asyncio.run(serve(sys.argv[2]))
+    elif len(sys.argv) == 3 and sys.argv[1] == "summarise":
+        summarise(sys.argv[2])
+    else:
+        sys.exit(__doc__)
