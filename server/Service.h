@@ -1,20 +1,39 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "Database.h"
+#include "Pages.h"
 
 #include <string>
+#include <string_view>
 
 namespace lumora {
+
+inline constexpr char kServicePath[] = "/Lumora/Web/Services/LumoraServices.asmx";
 
 /** @short Everything the routes answer with: the SOAP endpoint, its WSDL and the pages. */
 class Service {
 public:
     explicit Service(const ServerOptions& options);
 
+    /** Creates or migrates the schema and seeds it as asked; false with a message. */
+    bool prepareDatabase(std::string& error);
+
     const std::string& latestVersion() const { return m_options.latestVersion; }
+    const std::string& serviceNamespace() const { return m_namespace; }
+
+    HttpReply soap(std::string_view body, std::string_view soapAction);
+    HttpReply wsdl(std::string_view hostHeader) const;
+    /** The page a browser sees at the endpoint: the operations and a link to the WSDL. */
+    HttpReply operationList() const;
+
+    enum class PageKind { ShowPost, EndPostForm, EndPostSubmit, AdminForm, AdminSubmit };
+    HttpReply page(PageKind kind, const PageParameters& parameters);
 
 private:
     ServerOptions m_options;
+    std::string m_namespace;
+    ConnectionPool m_pool;
 };
 
 } // namespace lumora

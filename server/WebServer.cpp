@@ -3,6 +3,8 @@
 #include "Limits.h"
 #include "Service.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -25,6 +27,24 @@ std::size_t headerBytes(const httplib::Headers& headers) {
         total += name.size() + value.size() + 4;
     }
     return total;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The WSDL names the address it was fetched from; anything odd in Host falls back.
+std::string validHost(const std::string& host) {
+    constexpr std::size_t kMaxHostBytes = 260;
+    const bool plain = !host.empty() && host.size() <= kMaxHostBytes &&
+                       std::all_of(host.begin(), host.end(), [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || c == '.' ||
+                                  c == '-' || c == ':' || c == '[' || c == ']' || c == '_';
+                       });
+    return plain ? host : std::string();
 }
 
 } // namespace
@@ -64,10 +84,64 @@ void WebServer::configureLimits() {
 }
 
 void WebServer::addRoutes() {
+    const auto reply = [](httplib::Response& response, const HttpReply& content) {
+        response.status = content.status;
+        response.set_content(content.body, content.contentType.c_str());
+    };
+    const auto pageRoute = [this, reply](Service::PageKind kind) {
+        return [this, reply, kind](const httplib::Request& request, httplib::Response& response) {
+            const PageParameters parameters(request.params.begin(), request.params.end());
+            reply(response, m_service.page(kind, parameters));
+        };
+    };
+    const auto staticRoute = [reply](HttpReply (*content)()) {
+        return [reply, content](const httplib::Request&, httplib::Response& response) {
+            reply(response, content());
+        };
+    };
+
+    m_server.Post(
+        kServicePath, [this, reply](const httplib::Request& request, httplib::Response& response) {
+            reply(response, m_service.soap(request.body, request.get_header_value("SOAPAction")));
+        });
+    m_server.Get(
+        kServicePath, [this, reply](const httplib::Request& request, httplib::Response& response) {
+            for (const auto& [name, value] : request.params) {
+                if (equalsIgnoringCase(name, "wsdl")) {
+                    reply(response, m_service.wsdl(validHost(request.get_header_value("Host"))));
+                    return;
+                }
+            }
+            reply(response, m_service.operationList());
+        });
     m_server.Get("/Lumora/Web/versioncheck.txt",
                  [this](const httplib::Request&, httplib::Response& response) {
                      response.set_content(m_service.latestVersion(), "text/plain");
                  });
+    m_server.Get("/Lumora/Web/ShowPost.aspx", pageRoute(Service::PageKind::ShowPost));
+    m_server.Get("/Lumora/Web/EndPost.aspx", pageRoute(Service::PageKind::EndPostForm));
+    m_server.Post("/Lumora/Web/EndPost.aspx", pageRoute(Service::PageKind::EndPostSubmit));
+    m_server.Get("/Lumora/Web/Admin/login.aspx", pageRoute(Service::PageKind::AdminForm));
+    m_server.Post("/Lumora/Web/Admin/login.aspx", pageRoute(Service::PageKind::AdminSubmit));
+    m_server.Get("/", staticRoute(&Pages::home));
+    m_server.Get("/Kestrix/GetPoints.htm", staticRoute(&Pages::getPoints));
+    m_server.Get("/Kestrix/Help.htm", staticRoute(&Pages::help));
+    m_server.Get("/Kestrix/Download.htm", staticRoute(&Pages::download));
+    m_server.Get("/Kestrix/download/Kestrix.exe", [reply](const httplib::Request&,
+                                                          httplib::Response& response) {
+        reply(response, Pages::downloadFile());
+        response.set_header("Content-Disposition", "attachment; filename=\"Kestrix.exe\"");
+    });
+    // Answers the library produced without a body (404, 413, ...) get a short page.
+    m_server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [reply](const httplib::Request&, httplib::Response& response) {
+            if (!response.body.empty()) {
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+            const int status = response.status;
+            reply(response, status == 404 ? Pages::notFound() : Pages::errorPage(status));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
 }
 
 int WebServer::bind(const std::string& address, int port) {

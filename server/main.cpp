@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <string>
 #include <thread>
 
 namespace {
@@ -66,6 +67,12 @@ int main(int argc, char** argv) {
     const auto& options = *parsed.options;
 
     lumora::Service service(options);
+    std::string error;
+    if (!service.prepareDatabase(error)) {
+        std::fprintf(stderr, "lumora-server: %s: %s\n", options.databasePath.c_str(),
+                     error.c_str());
+        return 1;
+    }
     lumora::WebServer server(service);
     StopOnSignal stopper(server);
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ForumStore.h"
+#include "SoapMessage.h"
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace lumora {
+
+enum class ValueType { Int, String, Boolean };
+
+struct ValueSpec {
+    const char* name;
+    ValueType type;
+};
+
+struct OperationSpec;
+
+/** The typed inputs of one call, in the operation's order. */
+class Arguments {
+public:
+    int integer(std::size_t index) const;
+    const std::string& text(std::size_t index) const;
+
+private:
+    friend std::variant<Arguments, SoapFault> bindArguments(const OperationSpec&,
+                                                            const SoapRequest&);
+    std::vector<std::int64_t> m_integers;
+    std::vector<std::string> m_texts;
+};
+
+struct OperationContext {
+    ForumStore& store;
+    std::int64_t now;
+};
+
+/** Output texts in the operation's output order, or a fault. */
+using OperationResult = std::variant<std::vector<std::string>, SoapFault>;
+using OperationHandler = OperationResult (*)(OperationContext&, const Arguments&);
+
+struct OperationSpec {
+    const char* name;
+    std::vector<ValueSpec> inputs;
+    std::vector<ValueSpec> outputs;
+    const char* documentation;
+    OperationHandler handler;
+};
+
+/** All 28 operations of the service contract. */
+const std::vector<OperationSpec>& operations();
+const OperationSpec* findOperation(std::string_view name);
+
+/** Checks and converts the request's parameters for the operation. */
+std::variant<Arguments, SoapFault> bindArguments(const OperationSpec& operation,
+                                                 const SoapRequest& request);
+
+} // namespace lumora
