@@ -20,7 +20,7 @@ constexpr int kSendFlags = MSG_NOSIGNAL;
 constexpr int kSendFlags = 0; // SO_NOSIGPIPE is set on the socket instead
 #endif
 
-bool setNonBlockingAndCloseOnExec(int fd) {
+[[maybe_unused]] bool setNonBlockingAndCloseOnExec(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     const int fdFlags = ::fcntl(fd, F_GETFD);
     return flags >= 0 && fdFlags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
@@ -41,6 +41,11 @@ bool EventSocket::fail(int error) {
 bool EventSocket::connect(const ResolvedAddress& address, const ExchangeDeadline& deadline) {
     close();
     m_lastError = 0;
+#if defined(SOCK_NONBLOCK) && defined(SOCK_CLOEXEC)
+    m_fd = ::socket(address.family, address.type | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
+    if (m_fd < 0)
+        return fail(errno);
+#else
     m_fd = ::socket(address.family, address.type, address.protocol);
     if (m_fd < 0)
         return fail(errno);
@@ -49,6 +54,7 @@ bool EventSocket::connect(const ResolvedAddress& address, const ExchangeDeadline
         close();
         return fail(error);
     }
+#endif
     const int on = 1;
 #ifdef SO_NOSIGPIPE
     ::setsockopt(m_fd, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
@@ -136,6 +142,7 @@ bool EventSocket::sendAll(QByteArrayView first, QByteArrayView second, int timeo
             parts[index].iov_len -= done;
         }
     }
+    m_awaitingAnswer = true;
     return true;
 }
 
@@ -145,8 +152,14 @@ qsizetype EventSocket::receive(char* data, qsizetype capacity, int timeoutMs,
         fail(ENOTCONN);
         return -1;
     }
+    // Right after a request the answer cannot be there yet: wait first. Later reads try
+    // first, as the rest of the answer has usually arrived, and save the poll().
+    if (m_awaitingAnswer) {
+        m_awaitingAnswer = false;
+        if (!waitFor(POLLIN, timeoutMs, deadline))
+            return -1;
+    }
     for (;;) {
-        // Try first: when the answer is already there, no poll() is needed.
         const ssize_t received = ::recv(m_fd, data, static_cast<size_t>(capacity), 0);
         if (received >= 0)
             return received;

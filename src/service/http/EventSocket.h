@@ -38,4 +38,5 @@ private:
 
     int m_fd = -1;
     int m_lastError = 0;
+    bool m_awaitingAnswer = false;
 };
