@@ -14,7 +14,25 @@ CIconComboBox::CIconComboBox(QWidget* parent)
     : QComboBox(parent) {
     setIconSize(QSize(kIconSize, kIconSize));
     setItemDelegate(new IconEntryDelegate(kEntryHeight, kIconSize, kIconOffset, this));
-    setFixedHeight(kEntryHeight);
+    setFixedHeight(kEntryHeight + frameAllowance());
+}
+
+int CIconComboBox::frameAllowance() const {
+    // What the style puts around the selection field, so that the field itself is one entry
+    // high.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.rect = QRect(0, 0, 4 * kEntryHeight, 4 * kEntryHeight);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return option.rect.height() - field.height();
+}
+
+QRect CIconComboBox::selectionField() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                   this);
 }
 
 int CIconComboBox::AddIcon(const QIcon& icon, int resourceId) {
@@ -44,11 +62,11 @@ int CIconComboBox::SelectIconId(int resourceId) {
 }
 
 QSize CIconComboBox::sizeHint() const {
-    return QSize(QComboBox::sizeHint().width(), kEntryHeight);
+    return QSize(QComboBox::sizeHint().width(), kEntryHeight + frameAllowance());
 }
 
 QSize CIconComboBox::minimumSizeHint() const {
-    return QSize(QComboBox::minimumSizeHint().width(), kEntryHeight);
+    return QSize(QComboBox::minimumSizeHint().width(), kEntryHeight + frameAllowance());
 }
 
 void CIconComboBox::paintEvent(QPaintEvent*) {
@@ -62,8 +80,7 @@ void CIconComboBox::paintEvent(QPaintEvent*) {
     const QIcon icon = itemIcon(currentIndex());
     if (icon.isNull())
         return;
-    const QRect field =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field = selectionField();
     const QRect iconRect(field.left() + kIconOffset, field.top() + kIconOffset, kIconSize,
                          kIconSize);
     icon.paint(&painter, iconRect);

@@ -27,9 +27,15 @@ public:
     /// Selects the first entry with the id and returns its index; -1 when no entry has it.
     int SelectIconId(int resourceId);
 
+    /// The selection field inside the frame, where the selected icon is drawn.
+    QRect selectionField() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int frameAllowance() const;
 };

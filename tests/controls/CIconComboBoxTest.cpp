@@ -19,7 +19,7 @@ TEST(CIconComboBox, entries_and_field_are_34_pixels_high) {
     CIconComboBox box;
     EXPECT_EQ(box.AddIcon(someIcon(), 160), 0);
     EXPECT_EQ(box.AddIcon(someIcon(), 161), 1);
-    EXPECT_EQ(box.height(), 34);
+    EXPECT_EQ(box.selectionField().height(), 34);
     const QModelIndex first = box.model()->index(0, 0);
     EXPECT_EQ(box.view()->sizeHintForIndex(first).height(), 34);
     EXPECT_TRUE(box.itemText(0).isEmpty());

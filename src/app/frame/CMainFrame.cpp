@@ -8,6 +8,7 @@
 #include "app/frame/SvgImages.h"
 #include "app/frame/ToolbarImages.h"
 #include "controls/CNotifyIcon.h"
+#include "controls/SelectionState.h"
 #include "platform/BuildConfig.h"
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
@@ -345,7 +346,8 @@ void CMainFrame::SetStatusText(const QString& text) {
 }
 
 void CMainFrame::ShowChatNotice() {
-    if (!m_notifyIcon)
+    // Messages are in plain view on the chat tab: no balloon then.
+    if (!m_notifyIcon || selection().CurrentPanel == kPanelChat)
         return;
     m_notifyIcon->ShowBalloon(QString::fromLatin1(kChatNoticeText),
                               QString::fromLatin1(kChatNoticeTitle), kChatNoticeTimeoutMs,

@@ -2,6 +2,7 @@
 #include "RecordingNotifyShell.h"
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CMenuBar.h"
 #include "app/frame/CPanelTabCtrl.h"
 #include "controls/CNotifyIcon.h"
 #include "controls/SelectionState.h"
@@ -314,6 +315,21 @@ TEST_F(MainFrameTest, chat_notice_shows_information_balloon) {
     EXPECT_EQ(m_shell->balloons[0].title, QStringLiteral("Chat Message"));
     EXPECT_EQ(m_shell->balloons[0].timeoutMs, 4000);
     EXPECT_EQ(m_shell->balloons[0].icon, BalloonIcon::Information);
+
+    selection().CurrentPanel = kPanelChat;
+    frame->ShowChatNotice();
+    EXPECT_EQ(m_shell->balloons.size(), 1u);
+}
+
+TEST_F(MainFrameTest, alt_key_puts_menu_bar_in_keyboard_state) {
+    auto frame = makeFrame(userDocument(fullUser("75", "150", "3", "5")));
+    frame->show();
+    auto* bar = qobject_cast<CMenuBar*>(frame->menuBar());
+    ASSERT_NE(bar, nullptr);
+    QTest::keyPress(frame.get(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(bar->keyboardState());
+    QTest::keyRelease(frame.get(), Qt::Key_Alt);
+    EXPECT_FALSE(bar->keyboardState());
 }
 
 TEST_F(MainFrameTest, clicking_tabs_switches_panels_once) {
