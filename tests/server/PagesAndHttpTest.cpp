@@ -1,0 +1,244 @@
+// Thread pages, awarding, static pages, WSDL and the HTTP limits.
+#include "DemoServer.h"
+#include "SoapCalls.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <set>
+
+using soaptest::call;
+using soaptest::output;
+using soaptest::records;
+
+namespace {
+
+struct Login {
+    std::string id;
+    std::string token;
+    std::string points;
+};
+
+Login login(std::uint16_t port, const std::string& name, const std::string& password) {
+    const auto answer =
+        call(port, "GetUserByUserName",
+             "<userName>" + name + "</userName><password>" + password + "</password>");
+    const auto users = records(output(answer, "GetUserByUserNameResult"), "User");
+    if (users.empty()) {
+        return {};
+    }
+    return {users[0].values[0], users[0].values[2], users[0].values[5]};
+}
+
+std::string pageQuery(const std::string& postId, const Login& user) {
+    return "?ForumID=1&PostID=" + postId + "&USRID=" + user.id + "&USRPSW=" + user.token;
+}
+
+std::string ask(std::uint16_t port, const Login& user, const std::string& title, int points) {
+    const auto answer =
+        call(port, "CreatForumPost",
+             "<userID>" + user.id + "</userID><TitleText>" + title +
+                 "</TitleText><forumColumnID>2</forumColumnID><forumPostPoint>" +
+                 std::to_string(points) + "</forumPostPoint><contentText>Body</contentText>");
+    return output(answer, "forumPostID");
+}
+
+void reply(std::uint16_t port, const std::string& postId, const Login& user) {
+    call(port, "CreatForumReply",
+         "<forumPostID>" + postId + "</forumPostID><userID>" + user.id +
+             "</userID><forumColumnID>2</forumColumnID><contentText>An answer</contentText>");
+}
+
+rawhttp::Answer award(std::uint16_t port, const std::string& postId, const Login& asker,
+                      const std::string& awards) {
+    const std::string form =
+        "ForumID=2&PostID=" + postId + "&USRID=" + asker.id + "&USRPSW=" + asker.token + awards;
+    const auto answer = rawhttp::exchange(
+        port, rawhttp::post("/Lumora/Web/EndPost.aspx", form,
+                            "Content-Type: application/x-www-form-urlencoded\r\n"));
+    return answer ? *answer : rawhttp::Answer{};
+}
+
+} // namespace
+
+class PagesAndHttp : public DemoServerTest {};
+
+TEST_F(PagesAndHttp, shows_a_thread_with_its_text_escaped) {
+    const auto demo = login(port(), "demo", "demo2005");
+    const auto postId =
+        ask(port(), demo, "Why does &lt;script&gt;alert(1)&lt;/script&gt; run?", 40);
+    const auto page = rawhttp::exchange(
+        port(), rawhttp::get("/Lumora/Web/ShowPost.aspx" + pageQuery(postId, demo)));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->body.find("<script>"), std::string::npos);
+    EXPECT_NE(page->body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+}
+
+TEST_F(PagesAndHttp, refuses_wrong_credentials_on_the_pages) {
+    const auto demo = login(port(), "demo", "demo2005");
+    const std::vector<std::string> queries = {
+        "?ForumID=1&PostID=1&USRID=" + demo.id + "&USRPSW=demo2005",
+        "?ForumID=1&PostID=1&USRID=" + demo.id + "&USRPSW=",
+        "?ForumID=1&PostID=1&USRID=2&USRPSW=" + demo.token,
+        "?ForumID=1&PostID=1",
+    };
+    for (const auto& path : {"/Lumora/Web/ShowPost.aspx", "/Lumora/Web/EndPost.aspx"}) {
+        for (const auto& query : queries) {
+            SCOPED_TRACE(path + query);
+            const auto page = rawhttp::exchange(port(), rawhttp::get(path + query));
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->status, 403);
+        }
+    }
+}
+
+TEST_F(PagesAndHttp, awards_points_once_by_the_asker_within_the_question_points) {
+    const auto demo = login(port(), "demo", "demo2005");
+    const auto alice = login(port(), "alice2005", "member2005");
+    const auto bob = login(port(), "bob_tech", "member2005");
+    const auto postId = ask(port(), demo, "Award rules", 100);
+    reply(port(), postId, alice);
+    reply(port(), postId, bob);
+
+    const auto form = rawhttp::exchange(
+        port(), rawhttp::get("/Lumora/Web/EndPost.aspx" + pageQuery(postId, demo)));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->status, 200);
+    EXPECT_NE(form->body.find("award_" + alice.id), std::string::npos);
+
+    EXPECT_EQ(award(port(), postId, alice, "&award_" + bob.id + "=10").status, 403);
+    EXPECT_EQ(
+        award(port(), postId, demo, "&award_" + alice.id + "=60&award_" + bob.id + "=41").status,
+        400);
+    EXPECT_EQ(award(port(), postId, demo, "&award_" + demo.id + "=10").status, 400);
+    EXPECT_EQ(award(port(), postId, demo, "&award_" + alice.id + "=-5").status, 400);
+
+    const auto before = login(port(), "alice2005", "member2005");
+    const auto done =
+        award(port(), postId, demo, "&award_" + alice.id + "=70&award_" + bob.id + "=20");
+    EXPECT_EQ(done.status, 200);
+    EXPECT_EQ(std::stoi(login(port(), "alice2005", "member2005").points),
+              std::stoi(before.points) + 70);
+    EXPECT_EQ(award(port(), postId, demo, "&award_" + alice.id + "=10").status, 409);
+    // The remaining 10 points went back to the asker.
+    EXPECT_EQ(std::stoi(login(port(), "demo", "demo2005").points),
+              std::stoi(demo.points) - 100 + 10);
+}
+
+TEST_F(PagesAndHttp, serves_the_static_pages_and_the_version_file) {
+    for (const auto* path : {"/", "/Kestrix/GetPoints.htm", "/Kestrix/Help.htm",
+                             "/Kestrix/Download.htm", "/Kestrix/download/Kestrix.exe",
+                             "/Lumora/Web/Admin/login.aspx", "/Lumora/Web/versioncheck.txt"}) {
+        SCOPED_TRACE(path);
+        const auto page = rawhttp::exchange(port(), rawhttp::get(path));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_FALSE(page->body.empty());
+    }
+    const auto missing = rawhttp::exchange(port(), rawhttp::get("/nothing.htm"));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+}
+
+TEST_F(PagesAndHttp, wsdl_is_well_formed_and_names_all_operations) {
+    const auto answer =
+        rawhttp::exchange(port(), rawhttp::get(std::string(soaptest::kEndpoint) + "?WSDL"));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200);
+    pugi::xml_document wsdl;
+    ASSERT_TRUE(wsdl.load_buffer(answer->body.data(), answer->body.size()));
+    std::set<std::string> portOperations;
+    std::set<std::string> actions;
+    for (auto node : wsdl.select_nodes("/wsdl:definitions/wsdl:portType/wsdl:operation")) {
+        portOperations.insert(node.node().attribute("name").value());
+    }
+    for (auto node : wsdl.select_nodes("//soap:operation")) {
+        actions.insert(node.node().attribute("soapAction").value());
+    }
+    EXPECT_EQ(portOperations.size(), 28u);
+    EXPECT_EQ(actions.size(), 28u);
+    for (const auto* name : {"IsUserExistsByName",
+                             "GetUserByUserName",
+                             "SetUserOnline",
+                             "SetUserOffline",
+                             "GetUserListOnline",
+                             "IsUserExistsByEmail",
+                             "CreateNewUser",
+                             "GetForumPostListByColumn",
+                             "GetForumPostsByPostUserID",
+                             "GetForumPostsByReplyUserID",
+                             "GetForumPostsByScoreUserID",
+                             "GetPostsByEndingUserID",
+                             "GetSearchForumPostsByTitle",
+                             "GetSearchForumPostsByAuthor",
+                             "GetSearchForumPostByID",
+                             "GetForumPostByID",
+                             "CreatForumPost",
+                             "CreatForumReply",
+                             "GetExpertListOnline",
+                             "GetExpertListOnlineByPostID",
+                             "GetReplierListOnlineByPostID",
+                             "SendMessage",
+                             "GetMessage",
+                             "GetUserScoresByUserID",
+                             "GetForumColumnPermission",
+                             "GetUserByUserID",
+                             "Authenticate",
+                             "GetForumReplyListByPostID"}) {
+        EXPECT_EQ(portOperations.count(name), 1u) << name;
+        EXPECT_EQ(actions.count(std::string(soaptest::kNamespace) + "/" + name), 1u) << name;
+    }
+    EXPECT_EQ(std::string(wsdl.document_element().attribute("targetNamespace").value()),
+              soaptest::kNamespace);
+}
+
+TEST_F(PagesAndHttp, bounds_headers_and_bodies) {
+    std::string manyHeaders = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; i < 100; ++i) {
+        manyHeaders += "X-Filler-" + std::to_string(i) + ": x\r\n";
+    }
+    manyHeaders += "\r\n";
+    const auto tooManyHeaders = rawhttp::exchange(port(), manyHeaders);
+    ASSERT_TRUE(tooManyHeaders);
+    EXPECT_EQ(tooManyHeaders->status, 431);
+
+    const auto longHeader = rawhttp::exchange(
+        port(),
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n");
+    EXPECT_TRUE(!longHeader || longHeader->status >= 400);
+
+    rawhttp::Connection big(port());
+    ASSERT_TRUE(big.isOpen());
+    const std::size_t tooLarge = 2 * 1024 * 1024;
+    ASSERT_TRUE(big.send(std::string("POST ") + soaptest::kEndpoint +
+                         " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                         std::to_string(tooLarge) + "\r\n\r\n" + std::string(tooLarge, ' ')));
+    const auto refused = big.read();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 413);
+}
+
+TEST_F(PagesAndHttp, reads_chunked_bodies_and_keeps_the_connection_alive) {
+    const std::string body = soaptest::envelope("IsUserExistsByName", "<userName>demo</userName>");
+    const std::string half = body.substr(0, body.size() / 2);
+    const std::string rest = body.substr(body.size() / 2);
+    const auto hex = [](std::size_t n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%zx", n);
+        return std::string(text);
+    };
+    const std::string chunked =
+        std::string("POST ") + soaptest::kEndpoint +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\nSOAPAction: \"" +
+        soaptest::kNamespace + "/IsUserExistsByName\"\r\n\r\n" + hex(half.size()) + "\r\n" + half +
+        "\r\n" + hex(rest.size()) + "\r\n" + rest + "\r\n0\r\n\r\n";
+    rawhttp::Connection connection(port());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(connection.send(chunked));
+        const auto answer = connection.read();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(output(*answer, "IsUserExistsByNameResult"), "true");
+    }
+}
