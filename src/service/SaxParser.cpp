@@ -20,12 +20,9 @@ std::string_view view(const unsigned char* begin, const unsigned char* end) {
 constexpr int kSaxParseOptions =
     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
 
-// Enough bytes for the parser to detect the encoding from a byte order mark.
-constexpr int kEncodingProbeBytes = 4;
-
 struct Session {
     SaxHandler* handler;
-    xmlParserCtxt* ctxt = nullptr;
+    xmlParserCtxt* ctxt;
     int depth = 0;
     bool failed = false;
 
@@ -187,18 +184,24 @@ void SaxElement::appendQualifiedName(QByteArray& out) const {
 }
 
 bool parseSax(QByteArrayView document, SaxHandler& handler) {
-    if (document.size() > INT_MAX)
+    if (document.isEmpty() || document.size() > INT_MAX)
         return false;
-    Session session{&handler};
-    const int probe = int(std::min<qsizetype>(document.size(), kEncodingProbeBytes));
-    xmlParserCtxt* ctxt = xmlCreatePushParserCtxt(const_cast<xmlSAXHandler*>(&kSaxHandler), nullptr,
-                                                  document.data(), probe, nullptr);
+    xmlParserCtxt* ctxt = xmlCreateMemoryParserCtxt(document.data(), int(document.size()));
     if (!ctxt)
         return false;
-    session.ctxt = ctxt;
+    // The context owns its handler block and frees it with itself.
+    auto* sax = static_cast<xmlSAXHandler*>(xmlMalloc(sizeof(xmlSAXHandler)));
+    if (!sax) {
+        xmlFreeParserCtxt(ctxt);
+        return false;
+    }
+    *sax = kSaxHandler;
+    xmlFree(ctxt->sax);
+    ctxt->sax = sax;
+    Session session{&handler, ctxt};
     ctxt->_private = &session;
     xmlCtxtUseOptions(ctxt, kSaxParseOptions);
-    xmlParseChunk(ctxt, document.data() + probe, int(document.size() - probe), 1);
+    xmlParseDocument(ctxt);
     const bool ok = ctxt->wellFormed && !session.failed;
     xmlFreeParserCtxt(ctxt);
     return ok;
@@ -212,41 +215,50 @@ void SaxTextCollector::begin() {
 
 bool SaxTextCollector::startElement(const SaxElement& element) {
     ++m_depth;
-    m_text += '<';
-    element.appendQualifiedName(m_text);
+    m_markup.clear();
+    m_markup += '<';
+    element.appendQualifiedName(m_markup);
     for (int i = 0; i < element.attributeCount(); ++i) {
-        m_text += ' ';
+        m_markup += ' ';
         const std::string_view prefix = element.attributePrefix(i);
         if (!prefix.empty()) {
-            m_text.append(prefix.data(), qsizetype(prefix.size()));
-            m_text += ':';
+            m_markup.append(prefix.data(), qsizetype(prefix.size()));
+            m_markup += ':';
         }
         const std::string_view name = element.attributeLocalName(i);
-        m_text.append(name.data(), qsizetype(name.size()));
-        m_text += "=\"";
-        element.appendAttributeValue(m_text, i);
-        m_text += '"';
+        m_markup.append(name.data(), qsizetype(name.size()));
+        m_markup += "=\"";
+        element.appendAttributeValue(m_markup, i);
+        m_markup += '"';
     }
-    m_text += '>';
-    m_overflowed = m_text.size() > kMaxCollectedTextBytes;
-    return !m_overflowed;
+    m_markup += '>';
+    return characters(std::string_view(m_markup.constData(), size_t(m_markup.size())));
 }
 
 bool SaxTextCollector::endElement(const SaxElement& element) {
     if (m_depth == 0)
         return true;
     --m_depth;
-    m_text += "</";
-    element.appendQualifiedName(m_text);
-    m_text += '>';
+    m_markup.clear();
+    m_markup += "</";
+    element.appendQualifiedName(m_markup);
+    m_markup += '>';
+    characters(std::string_view(m_markup.constData(), size_t(m_markup.size())));
     return false;
 }
 
 bool SaxTextCollector::characters(std::string_view text) {
-    if (m_text.size() + qsizetype(text.size()) > kMaxCollectedTextBytes) {
+    if (m_text.size() + text.size() > size_t(kMaxCollectedTextBytes)) {
         m_overflowed = true;
         return false;
     }
-    m_text.append(text.data(), qsizetype(text.size()));
+    m_text.append(text);
     return true;
+}
+
+QString SaxTextCollector::toString() const {
+    // An empty element still gives a string, only an empty one.
+    if (m_text.empty())
+        return QStringLiteral("");
+    return QString::fromUtf8(m_text.data(), qsizetype(m_text.size()));
 }

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <QString>
+
+#include <string>
 #include <string_view>
 
 /// Deepest element nesting accepted in a response; deeper input fails the parse.
@@ -83,11 +86,14 @@ public:
     /// True when this end tag closes the collected element itself.
     bool endElement(const SaxElement& element);
     bool characters(std::string_view text);
-    const QByteArray& text() const { return m_text; }
+    /// The collected UTF-8 text (kept between elements so its buffer is reused).
+    std::string_view text() const { return m_text; }
+    QString toString() const;
     bool overflowed() const { return m_overflowed; }
 
 private:
-    QByteArray m_text;
+    std::string m_text;
+    QByteArray m_markup;
     int m_depth = 0;
     bool m_overflowed = false;
 };

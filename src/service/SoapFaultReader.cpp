@@ -124,13 +124,10 @@ private:
     bool finishField() {
         const int field = m_collecting;
         m_collecting = -1;
-        const QByteArray& text = m_collector.text();
-        QString value = QString::fromUtf8(text);
-        if (value.isNull())
-            value = QStringLiteral("");
+        QString value = m_collector.toString();
         switch (field) {
         case 0:
-            if (!readFaultCode(text))
+            if (!readFaultCode(m_collector.text()))
                 return false;
             m_fault.codeText = std::move(value);
             return true;
@@ -148,14 +145,15 @@ private:
 
     // The code is prefix:name with the prefix bound to the envelope namespace where the
     // faultcode element stands (its own declarations are still in scope here).
-    bool readFaultCode(const QByteArray& text) {
-        const qsizetype colon = text.indexOf(':');
-        if (colon <= 0 || uriOfPrefix(text.left(colon)) != kSoapEnvelopeNamespace)
+    bool readFaultCode(std::string_view text) {
+        const size_t colon = text.find(':');
+        if (colon == 0 || colon == std::string_view::npos ||
+            uriOfPrefix(QByteArray(text.data(), qsizetype(colon))) != kSoapEnvelopeNamespace)
             return false;
-        const QByteArrayView name = QByteArrayView(text).sliced(colon + 1);
+        const std::string_view name = text.substr(colon + 1);
         m_fault.code = SoapFaultInfo::None;
         for (const FaultCodeName& known : kFaultCodes) {
-            if (name == QByteArrayView(known.name.data(), qsizetype(known.name.size())))
+            if (name == known.name)
                 m_fault.code = known.code;
         }
         return true;

@@ -55,10 +55,6 @@ bool parseBoolean(std::string_view text, bool* value) {
     return false;
 }
 
-std::string_view view(const QByteArray& bytes) {
-    return std::string_view(bytes.constData(), size_t(bytes.size()));
-}
-
 } // namespace
 
 bool SoapResponseReader::read(QByteArrayView body, const SoapOperation& operation,
@@ -189,7 +185,7 @@ bool SoapResponseReader::startOutput(const SaxElement& element) {
 
 bool SoapResponseReader::finishOutput() {
     SoapOutput& output = (*m_outputs)[m_current];
-    const std::string_view text = view(m_collector.text());
+    const std::string_view text = m_collector.text();
     switch (m_operation->outputs[m_current].type) {
     case SoapType::Int: {
         int value = 0;
@@ -206,10 +202,7 @@ bool SoapResponseReader::finishOutput() {
         break;
     }
     case SoapType::String: {
-        QString value = QString::fromUtf8(m_collector.text());
-        if (value.isNull())
-            value = QStringLiteral("");
-        output.value = std::move(value);
+        output.value = m_collector.toString();
         break;
     }
     }

@@ -1,0 +1,178 @@
+#include "CannedServer.h"
+
+#include "service/LumoraServices.h"
+#include "service/ResultDocument.h"
+#include "service/SoapClient.h"
+#include "service/SoapResponseReader.h"
+#include "service/SoapWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kNs[] = "http://127.0.0.1/Services/LumoraServices";
+constexpr int kRows = 15;
+
+QByteArray escapedThreadList() {
+    QString rows = QStringLiteral("<NewDataSet>\n");
+    for (int i = 0; i < kRows; ++i) {
+        rows += QStringLiteral(
+                    "  <ForumPosts>\n    <ID>%1</ID>\n"
+                    "    <Title>How do I stop the setup program from asking for the CD again "
+                    "after reboot %1?</Title>\n"
+                    "    <Author>user%2</Author>\n    <Points>%3</Points>\n"
+                    "    <Replies>%4</Replies>\n    <Posted>2005-03-%5 10:22:31</Posted>\n"
+                    "    <ColumnID>3</ColumnID>\n  </ForumPosts>\n")
+                    .arg(10400 + i)
+                    .arg(i * 7)
+                    .arg(40 + i * 10)
+                    .arg(i % 9)
+                    .arg(10 + i);
+    }
+    rows += QStringLiteral("</NewDataSet>");
+    QByteArray escaped;
+    appendSoapEscaped(escaped, rows);
+    // Line breaks go raw, as a typical service writes them.
+    return escaped.replace("&#x000A;", "\n");
+}
+
+QByteArray listResponseBody() {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body>"
+           "<GetForumPostListByColumnResponse xmlns=\"" +
+           QByteArray(kNs) + "\"><GetForumPostListByColumnResult>" + escapedThreadList() +
+           "</GetForumPostListByColumnResult><totalCount>212</totalCount>"
+           "</GetForumPostListByColumnResponse></soap:Body></soap:Envelope>";
+}
+
+QByteArray httpAnswer(const QByteArray& body) {
+    return "HTTP/1.1 200 OK\r\nCache-Control: private, max-age=0\r\n"
+           "Content-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+void BM_WriteRequestEnvelope(benchmark::State& state) {
+    CredentialSoapHeader header{QStringLiteral("pqlanternfeed"),
+                                QStringLiteral("tRwoK38M~bzP90417")};
+    const SoapValue inputs[] = {
+        1234, QStringLiteral("Why does my \"driver\" fail <again> & again?"), 7, 60,
+        QStringLiteral("After installing the new driver the screen goes black.\r\n"
+                       "I tried safe mode & the old version; nothing helps.")};
+    QByteArray out;
+    for (auto _ : state) {
+        writeSoapRequest(out, soapOperation(LumoraOperation::CreatForumPost), kNs, header, inputs);
+        benchmark::DoNotOptimize(out.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * out.size());
+}
+BENCHMARK(BM_WriteRequestEnvelope);
+
+void BM_ReadListResponse(benchmark::State& state) {
+    const QByteArray body = listResponseBody();
+    SoapResponseReader reader;
+    std::vector<SoapOutput> outputs;
+    for (auto _ : state) {
+        if (!reader.read(body, soapOperation(LumoraOperation::GetForumPostListByColumn), outputs))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(outputs.data());
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+    state.counters["body_bytes"] = double(body.size());
+}
+BENCHMARK(BM_ReadListResponse);
+
+void BM_ReadListResponseAndRows(benchmark::State& state) {
+    const QByteArray body = listResponseBody();
+    SoapResponseReader reader;
+    std::vector<SoapOutput> outputs;
+    for (auto _ : state) {
+        if (!reader.read(body, soapOperation(LumoraOperation::GetForumPostListByColumn), outputs))
+            state.SkipWithError("read failed");
+        const ResultDocument doc =
+            readResultDocument(std::get<QString>(outputs[0].value), DocumentKind::ThreadList);
+        if (doc.records.size() != kRows)
+            state.SkipWithError("rows missing");
+        benchmark::DoNotOptimize(doc.records.data());
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+}
+BENCHMARK(BM_ReadListResponseAndRows);
+
+void onStart(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+             const xmlChar**) {}
+void onEnd(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+void onCharacters(void*, const xmlChar*, int) {}
+
+// The floor: libxml2 reporting the same bytes to callbacks that do nothing.
+void BM_BareLibxml2Sax2(benchmark::State& state) {
+    const QByteArray body = listResponseBody();
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = onStart;
+    sax.endElementNs = onEnd;
+    sax.characters = onCharacters;
+    for (auto _ : state) {
+        xmlParserCtxt* ctxt = xmlCreatePushParserCtxt(&sax, nullptr, body.constData(), 4, nullptr);
+        xmlCtxtUseOptions(ctxt, XML_PARSE_NONET);
+        xmlParseChunk(ctxt, body.constData() + 4, int(body.size() - 4), 1);
+        if (!ctxt->wellFormed)
+            state.SkipWithError("not well-formed");
+        xmlFreeParserCtxt(ctxt);
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+}
+BENCHMARK(BM_BareLibxml2Sax2);
+
+void BM_LoopbackCall(benchmark::State& state) {
+    CannedServer server(httpAnswer(listResponseBody()));
+    LumoraServices ws(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    ws.fillCredentialHeader(LumoraOperation::GetForumPostListByColumn);
+    for (auto _ : state) {
+        QString list;
+        int total = 0;
+        if (ws.GetForumPostListByColumn(3, 15, 1, &list, &total) < 0)
+            state.SkipWithError("call failed");
+        benchmark::DoNotOptimize(list.constData());
+    }
+}
+BENCHMARK(BM_LoopbackCall)->UseRealTime();
+
+// The same bytes both ways over one kept-open loopback connection, with no HTTP or SOAP work.
+void BM_RawSocketExchange(benchmark::State& state) {
+    const QByteArray answer = httpAnswer(listResponseBody());
+    CannedServer server(answer);
+    SoapClient client(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    client.fillCredentialHeader(LumoraOperation::GetForumPostListByColumn);
+    const SoapValue inputs[] = {3, 15, 1};
+    QByteArray envelope;
+    client.writeRequest(LumoraOperation::GetForumPostListByColumn, inputs, envelope);
+    const QByteArray request =
+        "POST /Lumora/Web/Services/LumoraServices.asmx HTTP/1.1\r\nContent-Length: " +
+        QByteArray::number(envelope.size()) +
+        "\r\nContent-Type: text/xml; charset=utf-8\r\n"
+        "SOAPAction: \"" +
+        QByteArray(kNs) +
+        "/GetForumPostListByColumn\"\r\nAccept: text/xml\r\nHost: 127.0.0.1\r\n"
+        "User-Agent: Kestrix-Native/7.00\r\n\r\n" +
+        envelope;
+    const int socket = connectLoopback(server.port());
+    QByteArray buffer;
+    for (auto _ : state) {
+        if (!rawExchange(socket, request, answer.size(), buffer))
+            state.SkipWithError("exchange failed");
+        benchmark::DoNotOptimize(buffer.constData());
+    }
+    ::close(socket);
+}
+BENCHMARK(BM_RawSocketExchange)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
