@@ -116,7 +116,9 @@ QByteArray CMailMessage::GetHeader() const {
             header += "; boundary=\"" + m_root.Boundary() + '"';
         header += "\r\n";
     }
-    header += "Content-Transfer-Encoding: quoted-printable\r\n";
+    // A multipart entity may not carry a transfer encoding of its own; its parts name theirs.
+    if (m_root.ChildCount() == 0)
+        header += "Content-Transfer-Encoding: quoted-printable\r\n";
     if (!m_replyTo.Address().isEmpty())
         header += "Reply-To: " + m_replyTo.TextForm() + "\r\n";
     // Each custom line ends its own line, so the block always closes with an empty line and

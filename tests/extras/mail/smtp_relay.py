@@ -13,7 +13,7 @@ import json
 import os
 import signal
 import sys
-import threading
+import warnings
 from email import policy
 from email.parser import BytesParser
 
@@ -27,6 +27,12 @@ def authenticate(server, session, envelope, mechanism, auth_data):
     accepted = (mechanism == "LOGIN" and isinstance(auth_data, LoginPassword)
                 and auth_data.login == USER and auth_data.password == PASSWORD)
     return AuthResult(success=accepted)
+
+
+class Relay(SMTP):
+    # The prompts common relays send; the client checks the second one word for word.
+    AuthLoginUsernameChallenge = "Username:"
+    AuthLoginPasswordChallenge = "Password:"
 
 
 class Store:
@@ -47,19 +53,21 @@ class Store:
 async def serve(folder):
     loop = asyncio.get_running_loop()
     handler = Store(folder)
+    warnings.simplefilter("ignore")  # AUTH without TLS is what this loopback relay is for
     server = await loop.create_server(
-        lambda: SMTP(handler, hostname="relay.test", authenticator=authenticate,
+        lambda: Relay(handler, hostname="relay.test", authenticator=authenticate,
                      auth_required=True, auth_require_tls=False),
         "127.0.0.1", 0)
     print("listening %d" % server.sockets[0].getsockname()[1], flush=True)
     stop = asyncio.Event()
     loop.add_signal_handler(signal.SIGTERM, stop.set)
 
-    def wait_for_stdin_end():
-        sys.stdin.buffer.read()
-        loop.call_soon_threadsafe(stop.set)
+    def read_stdin():
+        if not os.read(sys.stdin.fileno(), 4096):
+            loop.remove_reader(sys.stdin.fileno())
+            stop.set()
 
-    threading.Thread(target=wait_for_stdin_end, daemon=True).start()
+    loop.add_reader(sys.stdin.fileno(), read_stdin)
     await stop.wait()
     server.close()
     await server.wait_closed()

@@ -1,0 +1,236 @@
+// Messages sent to a real SMTP server (aiosmtpd on loopback) and read back with Python's
+// standard MIME parser.
+#include "extras/mail/CMailConnection.h"
+#include "extras/mail/CMailMessage.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QJsonArray& array, std::ostream* out) {
+    *out << QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+namespace {
+
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kStopTimeoutMs = 5000;
+constexpr int kSummaryTimeoutMs = 20000;
+
+QString script() {
+    return QStringLiteral(KESTRIX_SMTP_RELAY_SCRIPT);
+}
+
+/** @short The relay process: started on a free loopback port, always stopped. */
+class SmtpRelay {
+public:
+    ~SmtpRelay() { stop(); }
+
+    bool start(const QString& folder) {
+        m_process.setProgram(QStringLiteral(KESTRIX_SYSTEM_PYTHON3));
+        m_process.setArguments({script(), QStringLiteral("serve"), folder});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(kStartTimeoutMs))
+            return false;
+        QByteArray line;
+        QElapsedTimer waited;
+        waited.start();
+        while (!line.contains('\n') && waited.elapsed() < kStartTimeoutMs) {
+            if (!m_process.waitForReadyRead(500) && m_process.state() != QProcess::Running)
+                return false;
+            line += m_process.readAllStandardOutput();
+        }
+        if (!line.startsWith("listening "))
+            return false;
+        m_port = quint16(line.mid(10).trimmed().toUInt());
+        return m_port != 0;
+    }
+
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(kStopTimeoutMs)) {
+            m_process.kill();
+            m_process.waitForFinished(kStopTimeoutMs);
+        }
+    }
+
+    quint16 port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+QJsonObject readJson(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonObject summarise(const QString& messagePath) {
+    QProcess python;
+    python.start(QStringLiteral(KESTRIX_SYSTEM_PYTHON3),
+                 {script(), QStringLiteral("summarise"), messagePath});
+    if (!python.waitForFinished(kSummaryTimeoutMs)) {
+        python.kill();
+        python.waitForFinished(kStopTimeoutMs);
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QJsonArray mailbox(const QString& name, const QString& address) {
+    return QJsonArray{name, address};
+}
+
+QString unixLineEnds(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+class SmtpRelayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_relay.start(m_folder.path()));
+    }
+
+    bool send(const CMailMessage& message) {
+        CMailConnection connection;
+        if (!connection.Connect(QStringLiteral("127.0.0.1"), 2, QStringLiteral("mailrelayqz"),
+                                QStringLiteral("314927"), m_relay.port())) {
+            ADD_FAILURE() << "connect: " << connection.LastError() << ' '
+                          << connection.LastReply().toStdString();
+            return false;
+        }
+        if (!connection.SendMail(message)) {
+            ADD_FAILURE() << "send: " << connection.LastReply().toStdString();
+            return false;
+        }
+        return connection.Disconnect();
+    }
+
+    QString stored(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_folder;
+    SmtpRelay m_relay;
+};
+
+// A text that needs every encoding rule: 8-bit bytes, "=" followed by hex digits, a dot at
+// the start of the text and of a line, and long lines cut by soft line breaks at a dot.
+QString awkwardText() {
+    return QStringLiteral(".Erste Zeile mit Umlauten: äöü ß – 你好\n"
+                          ".zweite =41 =3D Zeile\r\n") +
+           QString(77, QLatin1Char('x')) + QStringLiteral(".nach dem Umbruch\n") +
+           QString(40, QChar(0x4E2D)) + QStringLiteral("\nEnde.");
+}
+
+TEST_F(SmtpRelayTest, delivers_single_part_message_with_8bit_text_and_display_names_intact) {
+    CMailMessage message;
+    message.SetCharset("utf-8");
+    message.SetFrom(
+        CMailAddress(QStringLiteral("Jürgen Müller"), QStringLiteral("kestrix@localhost")));
+    ASSERT_TRUE(message.AddRecipients(
+        QStringLiteral("Ünal Friend <friend@example.com>; second@example.com"), CMailMessage::To));
+    message.SetSubject(QStringLiteral("Grüße: ein Thread über Köln?"));
+    message.SetReplyTo(CMailAddress({}, QStringLiteral("jane@example.org")));
+    message.SetTextBody(awkwardText());
+    ASSERT_TRUE(send(message));
+
+    const QJsonObject envelope = readJson(stored("message-1.json"));
+    EXPECT_EQ(envelope[u"mail_from"].toString(), QStringLiteral("kestrix@localhost"));
+    EXPECT_EQ(envelope[u"rcpt_tos"].toArray(), (QJsonArray{QStringLiteral("friend@example.com"),
+                                                           QStringLiteral("second@example.com")}));
+
+    const QJsonObject summary = summarise(stored("message-1.eml"));
+    EXPECT_EQ(summary[u"defects"].toArray(), QJsonArray());
+    EXPECT_EQ(summary[u"from"].toArray(), QJsonArray{mailbox(QStringLiteral("Jürgen Müller"),
+                                                             QStringLiteral("kestrix@localhost"))});
+    EXPECT_EQ(
+        summary[u"to"].toArray(),
+        (QJsonArray{mailbox(QStringLiteral("Ünal Friend"), QStringLiteral("friend@example.com")),
+                    mailbox(QString(), QStringLiteral("second@example.com"))}));
+    EXPECT_EQ(summary[u"subject"].toString(), QStringLiteral("Grüße: ein Thread über Köln?"));
+    EXPECT_EQ(summary[u"reply_to"].toArray(),
+              QJsonArray{mailbox(QString(), QStringLiteral("jane@example.org"))});
+    EXPECT_EQ(summary[u"x_mailer"].toString(), QStringLiteral("CMailConnection v2.17"));
+    EXPECT_TRUE(summary[u"date_parsed"].toBool());
+    // A single-part body begins with an empty line; the line end before the end of data
+    // closes its last line.
+    EXPECT_EQ(unixLineEnds(summary[u"body"].toString()), '\n' + unixLineEnds(awkwardText()) + '\n');
+}
+
+TEST_F(SmtpRelayTest, delivers_multi_part_message_with_cc_and_attachment_intact) {
+    QByteArray attachment;
+    for (int i = 0; i < 100000; ++i)
+        attachment.append(char((i * 7919 + i / 251) & 0xFF));
+    const QString path = m_folder.filePath(QStringLiteral("report.bin"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(attachment), attachment.size());
+    }
+
+    CMailMessage message;
+    message.SetCharset("utf-8");
+    message.SetFrom(
+        CMailAddress(QStringLiteral("Jürgen Müller"), QStringLiteral("kestrix@localhost")));
+    ASSERT_TRUE(message.AddRecipients(QStringLiteral("Ünal Friend <friend@example.com>"),
+                                      CMailMessage::To));
+    ASSERT_TRUE(message.AddRecipients(
+        QStringLiteral("Zoë Copy <copy@example.com>, plain@example.com"), CMailMessage::Cc));
+    ASSERT_TRUE(message.AddRecipients(QStringLiteral("hidden@example.com"), CMailMessage::Bcc));
+    message.SetSubject(QStringLiteral("Anhang für dich"));
+    message.SetTextBody(awkwardText());
+    message.AddAttachments(path);
+    ASSERT_TRUE(send(message));
+
+    const QJsonObject envelope = readJson(stored("message-1.json"));
+    EXPECT_EQ(
+        envelope[u"rcpt_tos"].toArray(),
+        (QJsonArray{QStringLiteral("friend@example.com"), QStringLiteral("copy@example.com"),
+                    QStringLiteral("plain@example.com"), QStringLiteral("hidden@example.com")}));
+
+    const QJsonObject summary = summarise(stored("message-1.eml"));
+    EXPECT_EQ(summary[u"defects"].toArray(), QJsonArray());
+    EXPECT_EQ(summary[u"to"].toArray(), QJsonArray{mailbox(QStringLiteral("Ünal Friend"),
+                                                           QStringLiteral("friend@example.com"))});
+    EXPECT_EQ(summary[u"cc"].toArray(),
+              (QJsonArray{mailbox(QStringLiteral("Zoë Copy"), QStringLiteral("copy@example.com")),
+                          mailbox(QString(), QStringLiteral("plain@example.com"))}));
+    EXPECT_FALSE(summary[u"has_bcc"].toBool());
+    EXPECT_EQ(summary[u"subject"].toString(), QStringLiteral("Anhang für dich"));
+
+    const QJsonArray parts = summary[u"parts"].toArray();
+    ASSERT_EQ(parts.size(), 2);
+    const QJsonObject text = parts[0].toObject();
+    EXPECT_EQ(text[u"content_type"].toString(), QStringLiteral("text/plain"));
+    // The part's body ends where the next boundary's line end begins.
+    EXPECT_EQ(unixLineEnds(text[u"text"].toString()), unixLineEnds(awkwardText()) + '\n');
+    const QJsonObject file = parts[1].toObject();
+    EXPECT_EQ(file[u"content_type"].toString(), QStringLiteral("application/octet-stream"));
+    EXPECT_EQ(file[u"filename"].toString(), QStringLiteral("report.bin"));
+    EXPECT_EQ(file[u"size"].toInt(), attachment.size());
+    EXPECT_EQ(file[u"sha256"].toString(),
+              QString::fromLatin1(
+                  QCryptographicHash::hash(attachment, QCryptographicHash::Sha256).toHex()));
+}
+
+} // namespace
