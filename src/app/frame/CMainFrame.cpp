@@ -26,7 +26,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,6 +107,8 @@ bool contains(const Container& ids, int id) {
 CMainFrame::CMainFrame(const QString& userDocument, QWidget* parent, NotifyShell* shell)
     : QMainWindow(parent)
     , m_doc(new CKestrixDoc(this)) {
+    if (shell)
+        shell->setParent(this);
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(renderIcon(images::programIcon(), {QSize(16, 16), images::kProgramIconSize}));
     placeOnScreen();

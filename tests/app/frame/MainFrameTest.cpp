@@ -1,5 +1,6 @@
 #include "CannedSoapPeer.h"
 #include "RecordingNotifyShell.h"
+#include "app/frame/CAboutDlg.h"
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CMenuBar.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
@@ -350,6 +352,23 @@ TEST_F(MainFrameTest, clicking_tabs_switches_panels_once) {
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(4).center());
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(tabs->panel(0)->geometry(), tabs->panel(5)->geometry());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CAboutDlg, names_the_program_and_closes_with_ok) {
+    CAboutDlg about;
+    QStringList texts;
+    for (QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("Kestrix 2005")));
+    auto* ok = about.findChild<QPushButton*>(QStringLiteral("1"));
+    ASSERT_NE(ok, nullptr);
+    about.show();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
 } // namespace
