@@ -119,12 +119,8 @@ void BM_BareLibxml2Sax2(benchmark::State& state) {
     sax.endElementNs = onEnd;
     sax.characters = onCharacters;
     for (auto _ : state) {
-        xmlParserCtxt* ctxt = xmlCreatePushParserCtxt(&sax, nullptr, body.constData(), 4, nullptr);
-        xmlCtxtUseOptions(ctxt, XML_PARSE_NONET);
-        xmlParseChunk(ctxt, body.constData() + 4, int(body.size() - 4), 1);
-        if (!ctxt->wellFormed)
+        if (xmlSAXUserParseMemory(&sax, nullptr, body.constData(), int(body.size())) != 0)
             state.SkipWithError("not well-formed");
-        xmlFreeParserCtxt(ctxt);
     }
     state.SetBytesProcessed(state.iterations() * body.size());
 }
@@ -144,34 +140,53 @@ void BM_LoopbackCall(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopbackCall)->UseRealTime();
 
-// The same bytes both ways over one kept-open loopback connection, with no HTTP or SOAP work.
-void BM_RawSocketExchange(benchmark::State& state) {
-    const QByteArray answer = httpAnswer(listResponseBody());
-    CannedServer server(answer);
-    SoapClient client(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+QByteArray listRequest(int port) {
+    SoapClient client(QStringLiteral("http://127.0.0.1:%1").arg(port));
     client.fillCredentialHeader(LumoraOperation::GetForumPostListByColumn);
     const SoapValue inputs[] = {3, 15, 1};
     QByteArray envelope;
     client.writeRequest(LumoraOperation::GetForumPostListByColumn, inputs, envelope);
-    const QByteArray request =
-        "POST /Lumora/Web/Services/LumoraServices.asmx HTTP/1.1\r\nContent-Length: " +
-        QByteArray::number(envelope.size()) +
-        "\r\nContent-Type: text/xml; charset=utf-8\r\n"
-        "SOAPAction: \"" +
-        QByteArray(kNs) +
-        "/GetForumPostListByColumn\"\r\nAccept: text/xml\r\nHost: 127.0.0.1\r\n"
-        "User-Agent: Kestrix-Native/7.00\r\n\r\n" +
-        envelope;
+    return "POST /Lumora/Web/Services/LumoraServices.asmx HTTP/1.1\r\nContent-Length: " +
+           QByteArray::number(envelope.size()) +
+           "\r\nContent-Type: text/xml; charset=utf-8\r\n"
+           "SOAPAction: \"" +
+           QByteArray(kNs) +
+           "/GetForumPostListByColumn\"\r\nAccept: text/xml\r\nHost: 127.0.0.1\r\n"
+           "User-Agent: Kestrix-Native/7.00\r\n\r\n" +
+           envelope;
+}
+
+// The same bytes both ways over one kept-open loopback connection, with no HTTP or SOAP work;
+// with decode = true the answer's body is also read into the outputs (the floor of a call).
+void rawExchange(benchmark::State& state, bool decode) {
+    const QByteArray body = listResponseBody();
+    const QByteArray answer = httpAnswer(body);
+    CannedServer server(answer);
+    const QByteArray request = listRequest(server.port());
     const int socket = connectLoopback(server.port());
     QByteArray buffer;
+    SoapResponseReader reader;
+    std::vector<SoapOutput> outputs;
+    const auto& operation = soapOperation(LumoraOperation::GetForumPostListByColumn);
     for (auto _ : state) {
         if (!rawExchange(socket, request, answer.size(), buffer))
             state.SkipWithError("exchange failed");
+        if (decode && !reader.read(QByteArrayView(buffer).last(body.size()), operation, outputs))
+            state.SkipWithError("read failed");
         benchmark::DoNotOptimize(buffer.constData());
     }
     ::close(socket);
 }
+
+void BM_RawSocketExchange(benchmark::State& state) {
+    rawExchange(state, false);
+}
 BENCHMARK(BM_RawSocketExchange)->UseRealTime();
+
+void BM_RawSocketExchangeAndDecode(benchmark::State& state) {
+    rawExchange(state, true);
+}
+BENCHMARK(BM_RawSocketExchangeAndDecode)->UseRealTime();
 
 } // namespace
 

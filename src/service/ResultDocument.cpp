@@ -39,8 +39,8 @@ KindShape shapeOf(DocumentKind kind) {
 
 // Entities are not substituted, no DTD is loaded, nothing is fetched; libxml2's own depth
 // limit stays in force because XML_PARSE_HUGE is not set.
-constexpr int kDocumentParseOptions =
-    XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kDocumentParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                      XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -91,11 +91,20 @@ void forEachElement(xmlNode* root, const char* tag, Visit visit) {
     }
 }
 
+QString fromXml(const xmlChar* text) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+}
+
 QString nodeText(const xmlNode* node) {
+    // Most fields hold one piece of text: read it in place instead of gathering a copy.
+    const xmlNode* only = node->type == XML_ELEMENT_NODE ? node->children : node;
+    if (only && !only->next &&
+        (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
+        return fromXml(only->content);
     xmlChar* content = xmlNodeGetContent(node);
     if (!content)
         return QString();
-    QString text = QString::fromUtf8(reinterpret_cast<const char*>(content));
+    QString text = fromXml(content);
     xmlFree(content);
     return text;
 }
