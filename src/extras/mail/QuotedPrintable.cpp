@@ -23,27 +23,6 @@ constexpr std::array<bool, 256> kCopied = makeCopiedTable();
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr char kSoftLineBreak[] = "=\r\n";
 
-QByteArray escapeBytes(QByteArrayView text) {
-    QByteArray escaped(text.size() * 3, Qt::Uninitialized);
-    char* to = escaped.data();
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (kCopied[byte]) {
-            *to++ = c;
-        } else {
-            *to++ = '=';
-            *to++ = kHexDigits[byte >> 4];
-            *to++ = kHexDigits[byte & 0x0F];
-        }
-    }
-    escaped.truncate(to - escaped.constData());
-    return escaped;
-}
-
-bool isLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-
 // Index of the last character of a piece that has reached the length limit.
 qsizetype cutPoint(const char* e, qsizetype pieceStart) {
     for (qsizetype c = pieceStart + kQpPieceLimit - 1; c > pieceStart; --c) {
@@ -60,43 +39,35 @@ qsizetype cutPoint(const char* e, qsizetype pieceStart) {
 } // namespace
 
 QByteArray EncodeQuotedPrintable(QByteArrayView text) {
-    const QByteArray escaped = escapeBytes(text);
-    const char* e = escaped.constData();
-    const qsizetype n = escaped.size();
+    // One pass: bytes are escaped straight into the output, and a piece that grows beyond
+    // the limit is cut there by moving its last few characters to make room for "=\r\n".
+    const qsizetype escapedBound = text.size() * 3;
     // A short piece cut at an early white space is always followed by a long one, so there
     // are at most two soft line breaks for every 76 characters.
-    QByteArray out(n + (n / 37 + 2) * 3, Qt::Uninitialized);
-    char* to = out.data();
-    auto copy = [&to, e](qsizetype from, qsizetype last) {
-        const auto count = size_t(last - from + 1);
-        std::memcpy(to, e + from, count);
-        to += count;
-    };
-
-    qsizetype p = 0;
-    while (p < n) {
-        const qsizetype windowEnd = qMin(n, p + kQpPieceLimit);
-        qsizetype end = -1;
-        for (qsizetype i = p; i < windowEnd; ++i) {
-            if (isLineEnd(e[i])) {
-                end = i;
-                break;
-            }
+    QByteArray out(escapedBound + (escapedBound / 37 + 2) * 3, Qt::Uninitialized);
+    char* const e = out.data();
+    qsizetype to = 0;
+    qsizetype pieceStart = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (kCopied[byte]) {
+            e[to++] = c;
+        } else {
+            e[to++] = '=';
+            e[to++] = kHexDigits[byte >> 4];
+            e[to++] = kHexDigits[byte & 0x0F];
         }
-        if (end < 0 && windowEnd == n)
-            end = n - 1;
-        if (end >= 0) {
-            copy(p, end);
-            p = end + 1;
-            continue;
+        while (to - pieceStart > kQpPieceLimit) {
+            const qsizetype cut = cutPoint(e, pieceStart);
+            std::memmove(e + cut + 4, e + cut + 1, size_t(to - cut - 1));
+            std::memcpy(e + cut + 1, kSoftLineBreak, 3);
+            to += 3;
+            pieceStart = cut + 4;
         }
-        const qsizetype cut = cutPoint(e, p);
-        copy(p, cut);
-        std::memcpy(to, kSoftLineBreak, 3);
-        to += 3;
-        p = cut + 1;
+        if (c == '\r' || c == '\n')
+            pieceStart = to;
     }
-    out.truncate(to - out.constData());
+    out.truncate(to);
     return out;
 }
 
