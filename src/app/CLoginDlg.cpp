@@ -10,6 +10,8 @@
 #include "res/resource.h"
 
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,19 @@ constexpr int kCancelLeft = 142;
 
 QString text(const char* value) {
     return QString::fromUtf8(value);
+}
+
+// The banner drawing fills the whole picture control: scaled to cover it, centred, cropped.
+QPixmap bannerPixmap(const QString& path, const QSize& size) {
+    QImageReader reader(path);
+    const QSize natural = reader.size();
+    if (!natural.isValid() || size.isEmpty())
+        return QPixmap(path);
+    reader.setScaledSize(natural.scaled(size, Qt::KeepAspectRatioByExpanding));
+    const QImage image = reader.read();
+    const QRect centre((image.width() - size.width()) / 2, (image.height() - size.height()) / 2,
+                       size.width(), size.height());
+    return QPixmap::fromImage(image.copy(centre));
 }
 
 QPushButton* plainButton(const char* caption, int id, QWidget* parent) {
@@ -90,7 +105,7 @@ void CLoginDlg::buildControls() {
     banner->setObjectName(QString::number(IDC_LOGIN_BANNER));
     banner->setGeometry(du.rect(0, 0, kWidth, kBannerHeight));
     banner->setAlignment(Qt::AlignCenter);
-    banner->setPixmap(QIcon(images::loginBanner()).pixmap(banner->size()));
+    banner->setPixmap(bannerPixmap(images::loginBanner(), banner->size()));
 
     auto* userLabel = new QLabel(text(apptext::kUserNameLabel), this);
     userLabel->setGeometry(du.rect(kLabelLeft, kUserNameTop + kLabelDrop, kLabelWidth, 8));
