@@ -37,8 +37,8 @@ struct HttpRequestData {
     int timeoutMs = http::kDefaultTimeoutMs; ///< each send and receive wait
     int sendBlockSize = http::kDefaultBlockSize;
     int readBlockSize = http::kDefaultBlockSize;
-    int exchangeDeadlineMs =
-        http::kExchangeDeadlineMs; ///< the whole navigate(), redirects included
+    /// Bound on the whole navigate(), redirects included.
+    int exchangeDeadlineMs = http::kExchangeDeadlineMs;
 };
 
 /** @short Why the last navigate() failed. */
