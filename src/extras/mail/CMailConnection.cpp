@@ -95,6 +95,8 @@ CMailConnection::~CMailConnection() {
 
 bool CMailConnection::Connect(const QString& server, int /*authSelector*/, const QString& user,
                               const QString& password, quint16 port, const QString& localAddress) {
+    if (m_connected)
+        Disconnect();
     if (!OpenSocket(server, port, localAddress))
         return false;
     m_connected = true;
