@@ -14,6 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    *out << '"' << bytes.toStdString() << '"';
+}
+
 namespace {
 
 // The header block with its Date line (checked for its form) replaced by "Date: *".
@@ -253,6 +259,46 @@ TEST(MailMime, lays_out_text_and_attachment_with_base64_lines_and_boundaries) {
                   "\r\n"
                   "\r\n--" +
                   boundary + "--");
+}
+
+TEST(MailMime, writes_nested_part_headers_with_boundary_and_content_fields) {
+    CMailBodyPart root;
+    root.SetText("pre");
+    CMailBodyPart inner;
+    inner.SetText("inner");
+    inner.SetQuotedPrintable(false);
+    inner.SetContentId("<id1@example.com>");
+    inner.SetContentLocation("loc");
+    CMailBodyPart& nested = root.AddChild(inner);
+    CMailBodyPart leaf;
+    leaf.SetText("leaf");
+    nested.AddChild(leaf);
+
+    ByteArraySink sink;
+    ASSERT_TRUE(root.Write(sink, false));
+    EXPECT_EQ(sink.bytes(), "pre"
+                            "\r\n--" +
+                                root.Boundary() +
+                                "\r\n"
+                                "Content-Type: text/plain; charset=utf-8; Boundary=\"" +
+                                nested.Boundary() +
+                                "\"\r\n"
+                                "Content-ID: <id1@example.com>\r\n"
+                                "Content-Location: loc\r\n"
+                                "\r\n"
+                                "inner"
+                                "\r\n--" +
+                                nested.Boundary() +
+                                "\r\n"
+                                "Content-Type: text/plain; charset=utf-8\r\n"
+                                "Content-Transfer-Encoding: quoted-printable\r\n"
+                                "\r\n"
+                                "leaf"
+                                "\r\n--" +
+                                nested.Boundary() +
+                                "--"
+                                "\r\n--" +
+                                root.Boundary() + "--");
 }
 
 TEST(MailMime, switching_off_drops_parts_and_keeps_nothing_of_them) {

@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    *out << '"' << bytes.toStdString() << '"';
+}
+
 namespace {
 
 using Server = ScriptedSmtpServer;
