@@ -4,9 +4,11 @@
 #include "extras/mail/CMailMessage.h"
 #include "platform/MessageBox.h"
 
+#include <QFile>
 #include <QHostInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +285,38 @@ TEST(SmtpDialogue, rejects_reply_beyond_size_limit) {
         CMailConnection connection;
         EXPECT_FALSE(connectTo(connection, server));
         EXPECT_EQ(connection.LastError(), 10040);
+    }
+    EXPECT_EQ(server.finish().toStdString(), "");
+}
+
+TEST(SmtpDialogue, drops_connection_without_end_of_data_when_attachment_cannot_be_read) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gone.bin"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Server server(loginScript() + std::vector<Step>{
+                                      Server::expect("MAIL FROM:<kestrix@localhost>\r\n"),
+                                      Server::send("250 ok\r\n"),
+                                      Server::expect("RCPT TO:<friend@example.com>\r\n"),
+                                      Server::send("250 ok\r\n"),
+                                      Server::expect("DATA\r\n"),
+                                      Server::send("354 go ahead\r\n"),
+                                      Server::expectPattern(".*", "filename=gone.bin\r\n\r\n"),
+                                  });
+    {
+        CMailMessage message;
+        message.SetFrom(CMailAddress({}, QStringLiteral("kestrix@localhost")));
+        message.AddRecipients(QStringLiteral("friend@example.com"), CMailMessage::To);
+        message.AddAttachments(path);
+        ASSERT_TRUE(QFile::remove(path));
+
+        CMailConnection connection;
+        ASSERT_TRUE(connectTo(connection, server));
+        EXPECT_FALSE(connection.SendMail(message));
+        EXPECT_EQ(connection.LastError(), 30);
+        EXPECT_FALSE(connection.IsConnected());
     }
     EXPECT_EQ(server.finish().toStdString(), "");
 }
