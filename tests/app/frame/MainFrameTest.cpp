@@ -156,6 +156,7 @@ TEST_F(MainFrameTest, panes_and_identity_come_from_user_document) {
     EXPECT_EQ(frame->paneText(CMainFrame::PaneOnline), QStringLiteral("Online:7"));
     EXPECT_EQ(frame->pane(CMainFrame::PaneLevel)->pixmap().size(), images::kLevelImageSize);
     EXPECT_EQ(m_peer.count("GetUserListOnline"), 1);
+    EXPECT_EQ(MainFrameInterface::instance(), frame.get());
 }
 
 TEST_F(MainFrameTest, level_outside_one_to_ten_shows_no_picture) {
