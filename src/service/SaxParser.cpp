@@ -1,7 +1,7 @@
 #include "service/SaxParser.h"
 
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
+#include <libxml/parserInternals.h> // xmlCreateMemoryParserCtxt
 
 #include <climits>
 #include <cstring>

@@ -83,7 +83,8 @@ public:
     void begin();
     /// False when the nesting or the size limit is passed.
     bool startElement(const SaxElement& element);
-    /// True when this end tag closes the collected element itself.
+    /// True when this end tag closes the collected element itself; after a nested one the
+    /// caller checks overflowed().
     bool endElement(const SaxElement& element);
     bool characters(std::string_view text);
     /// The collected UTF-8 text (kept between elements so its buffer is reused).

@@ -83,6 +83,8 @@ public:
         if (m_collecting >= 0) {
             if (m_collector.endElement(element))
                 ok = finishField();
+            else
+                ok = !m_collector.overflowed();
         } else if (m_skipDepth > 0) {
             --m_skipDepth;
         }

@@ -139,7 +139,7 @@ bool SoapResponseReader::endElement(const SaxElement& element) {
         return true;
     case State::Value:
         if (!m_collector.endElement(element))
-            return true;
+            return !m_collector.overflowed();
         m_state = State::Parameters;
         return finishOutput();
     case State::Skip:

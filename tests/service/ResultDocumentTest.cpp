@@ -39,7 +39,8 @@ TEST(ResultDocument, caps_records_per_kind) {
         const DocumentRecord& last = doc.records.back();
         EXPECT_EQ(int(last.fields.size()), c.fieldSlots);
         EXPECT_EQ(last.number(0), (c.read - 1) * 100);
-        EXPECT_EQ(last.text(c.fieldSlots - 1), QString::number((c.read - 1) * 100 + c.fieldSlots - 1));
+        EXPECT_EQ(last.text(c.fieldSlots - 1),
+                  QString::number((c.read - 1) * 100 + c.fieldSlots - 1));
         EXPECT_TRUE(last.text(c.fieldSlots).isEmpty());
     }
 }
@@ -79,7 +80,7 @@ TEST(ResultDocument, finds_nested_records_in_document_order) {
 }
 
 TEST(ResultDocument, refuses_documents_that_are_not_well_formed_or_carry_a_doctype) {
-    const QString bad[] = {
+    std::vector<QString> bad = {
         QStringLiteral("<a><b></a>"),
         QString(),
         QStringLiteral("plain text"),
@@ -87,6 +88,12 @@ TEST(ResultDocument, refuses_documents_that_are_not_well_formed_or_carry_a_docty
         QStringLiteral("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>"),
         QStringLiteral("<!DOCTYPE a [<!ENTITY e \"x\">]><a><User><i>&e;</i></User></a>"),
     };
+    QString deep;
+    for (int i = 0; i < 300; ++i)
+        deep += QStringLiteral("<User>");
+    for (int i = 0; i < 300; ++i)
+        deep += QStringLiteral("</User>");
+    bad.push_back(deep);
     for (const QString& xml : bad) {
         EXPECT_FALSE(readResultDocument(xml, DocumentKind::User).loaded) << qPrintable(xml);
         EXPECT_FALSE(readUserId(xml).has_value());
