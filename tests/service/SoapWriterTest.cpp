@@ -6,20 +6,17 @@ namespace {
 
 constexpr char kNs[] = "http://127.0.0.1/Services/LumoraServices";
 
-CredentialSoapHeader filledHeader()
-{
+CredentialSoapHeader filledHeader() {
     return {QStringLiteral("pqlanternfeed"), QStringLiteral("tRwoK38M~bzP90417")};
 }
 
-QByteArray escaped(const QString& text)
-{
+QByteArray escaped(const QString& text) {
     QByteArray out;
     appendSoapEscaped(out, text);
     return out;
 }
 
-TEST(SoapWriter, writes_the_set_user_offline_example_byte_for_byte)
-{
+TEST(SoapWriter, writes_the_set_user_offline_example_byte_for_byte) {
     QByteArray out;
     const SoapValue inputs[] = {7};
     ASSERT_TRUE(writeSoapRequest(out, soapOperation(LumoraOperation::SetUserOffline), kNs,
@@ -37,8 +34,7 @@ TEST(SoapWriter, writes_the_set_user_offline_example_byte_for_byte)
               "<userID>7</userID></SetUserOffline></soap:Body></soap:Envelope>");
 }
 
-TEST(SoapWriter, escapes_strings_into_pure_ascii)
-{
+TEST(SoapWriter, escapes_strings_into_pure_ascii) {
     const struct {
         QString text;
         const char* wire;
@@ -57,8 +53,7 @@ TEST(SoapWriter, escapes_strings_into_pure_ascii)
         EXPECT_EQ(escaped(c.text).toStdString(), c.wire) << c.wire;
 }
 
-TEST(SoapWriter, writes_null_strings_as_nil_and_empty_ones_as_empty_elements)
-{
+TEST(SoapWriter, writes_null_strings_as_nil_and_empty_ones_as_empty_elements) {
     QByteArray out;
     const SoapValue inputs[] = {QString(), QStringLiteral("")};
     ASSERT_TRUE(writeSoapRequest(out, soapOperation(LumoraOperation::GetUserByUserName), kNs,
@@ -67,8 +62,7 @@ TEST(SoapWriter, writes_null_strings_as_nil_and_empty_ones_as_empty_elements)
     EXPECT_TRUE(out.contains("<userName xsi:nil=\"1\"/><password></password>"));
 }
 
-TEST(SoapWriter, formats_ints_and_booleans)
-{
+TEST(SoapWriter, formats_ints_and_booleans) {
     QByteArray out;
     const SoapValue inputs[] = {-2147483647 - 1, 0, QStringLiteral("hi")};
     ASSERT_TRUE(writeSoapRequest(out, soapOperation(LumoraOperation::SendMessage), kNs,
@@ -76,8 +70,7 @@ TEST(SoapWriter, formats_ints_and_booleans)
     EXPECT_TRUE(out.contains("<from>-2147483648</from><to>0</to><msg>hi</msg>"));
 }
 
-TEST(SoapWriter, refuses_inputs_of_the_wrong_type_or_count)
-{
+TEST(SoapWriter, refuses_inputs_of_the_wrong_type_or_count) {
     QByteArray out;
     const SoapValue wrongType[] = {QStringLiteral("7")};
     EXPECT_FALSE(writeSoapRequest(out, soapOperation(LumoraOperation::SetUserOffline), kNs,
