@@ -26,6 +26,7 @@ constexpr int kHeight = 138;
 constexpr int kBannerHeight = 32;
 constexpr int kLabelLeft = 24;
 constexpr int kLabelWidth = 40;
+constexpr int kLabelHeight = 8;
 constexpr int kEditLeft = 68;
 constexpr int kEditWidth = 118;
 constexpr int kEditHeight = 14;
@@ -108,13 +109,15 @@ void CLoginDlg::buildControls() {
     banner->setPixmap(bannerPixmap(images::loginBanner(), banner->size()));
 
     auto* userLabel = new QLabel(text(apptext::kUserNameLabel), this);
-    userLabel->setGeometry(du.rect(kLabelLeft, kUserNameTop + kLabelDrop, kLabelWidth, 8));
+    userLabel->setGeometry(
+        du.rect(kLabelLeft, kUserNameTop + kLabelDrop, kLabelWidth, kLabelHeight));
     m_userNameEdit = new QLineEdit(this);
     m_userNameEdit->setObjectName(QString::number(IDC_LOGIN_USERNAME));
     m_userNameEdit->setGeometry(du.rect(kEditLeft, kUserNameTop, kEditWidth, kEditHeight));
 
     auto* passwordLabel = new QLabel(text(apptext::kPasswordLabel), this);
-    passwordLabel->setGeometry(du.rect(kLabelLeft, kPasswordTop + kLabelDrop, kLabelWidth, 8));
+    passwordLabel->setGeometry(
+        du.rect(kLabelLeft, kPasswordTop + kLabelDrop, kLabelWidth, kLabelHeight));
     m_passwordEdit = new QLineEdit(this);
     m_passwordEdit->setObjectName(QString::number(IDC_LOGIN_PASSWORD));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
@@ -173,7 +176,7 @@ void CLoginDlg::accept() {
 
 void CLoginDlg::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier) {
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         // A focused push button takes Enter as its own click, as a dialog's buttons do.
         if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
             button->click();

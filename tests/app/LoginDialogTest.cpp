@@ -74,6 +74,15 @@ TEST_F(LoginDialogTest, enter_in_a_field_accepts_without_checks) {
     EXPECT_EQ(m_attempts, 0);
 }
 
+TEST_F(LoginDialogTest, keypad_enter_in_the_user_name_field_accepts_too) {
+    type(QStringLiteral("demo"), QString());
+    QTest::keyClick(edit(IDC_LOGIN_USERNAME), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(dialog().result(), QDialog::Accepted);
+    EXPECT_EQ(dialog().userName(), QStringLiteral("demo"));
+    EXPECT_TRUE(dialog().password().isEmpty());
+    EXPECT_TRUE(m_boxes.requests().empty());
+}
+
 TEST_F(LoginDialogTest, cancel_and_escape_end_without_server_calls) {
     dialog().show();
     type(QStringLiteral("demo"), QStringLiteral("demo2005"));
