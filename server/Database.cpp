@@ -99,8 +99,9 @@ CREATE INDEX messages_waiting ON messages(to_id, delivered, id);
 
 } // namespace
 
-Statement::Statement(sqlite3_stmt* statement)
-    : m_statement(statement) {}
+Statement::Statement(Connection& connection, sqlite3_stmt* statement)
+    : m_connection(connection)
+    , m_statement(statement) {}
 
 Statement::~Statement() {
     if (m_statement != nullptr) {
@@ -111,7 +112,7 @@ Statement::~Statement() {
 
 Statement& Statement::bind(int index, std::int64_t value) {
     if (m_statement != nullptr && sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK) {
-        m_failed = true;
+        fail();
     }
     return *this;
 }
@@ -120,14 +121,21 @@ Statement& Statement::bind(int index, std::string_view text) {
     if (m_statement != nullptr &&
         sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK) {
-        m_failed = true;
+        fail();
     }
     return *this;
 }
 
+void Statement::fail() {
+    if (!m_failed) {
+        m_failed = true;
+        m_connection.noteFailure();
+    }
+}
+
 bool Statement::step() {
     if (m_statement == nullptr || m_failed) {
-        m_failed = true;
+        fail();
         return false;
     }
     const int rc = sqlite3_step(m_statement);
@@ -135,7 +143,7 @@ bool Statement::step() {
         return true;
     }
     if (rc != SQLITE_DONE) {
-        m_failed = true;
+        fail();
     }
     return false;
 }
@@ -191,19 +199,24 @@ Statement Connection::prepare(std::string_view sql) {
     const std::string key(sql);
     const auto it = m_statements.find(key);
     if (it != m_statements.end()) {
-        return Statement(it->second);
+        return Statement(*this, it->second);
     }
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(m_db, key.c_str(), static_cast<int>(key.size()),
                            SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-        return Statement(nullptr);
+        noteFailure();
+        return Statement(*this, nullptr);
     }
     m_statements.emplace(key, statement);
-    return Statement(statement);
+    return Statement(*this, statement);
 }
 
 bool Connection::execute(const char* sql) {
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        noteFailure();
+        return false;
+    }
+    return true;
 }
 
 std::int64_t Connection::lastInsertId() const {

@@ -12,10 +12,12 @@
 
 namespace lumora {
 
+class Connection;
+
 /** @short One prepared statement, reset and unbound when the holder is done with it. */
 class Statement {
 public:
-    explicit Statement(sqlite3_stmt* statement);
+    Statement(Connection& connection, sqlite3_stmt* statement);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -35,6 +37,9 @@ public:
     std::string text(int column) const;
 
 private:
+    void fail();
+
+    Connection& m_connection;
     sqlite3_stmt* m_statement;
     bool m_failed = false;
 };
@@ -59,10 +64,16 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    /** Statements that failed since the last reset: a request that saw one failed. */
+    int failures() const { return m_failures; }
+    void resetFailures() { m_failures = 0; }
+    void noteFailure() { ++m_failures; }
+
 private:
     explicit Connection(sqlite3* db);
 
     sqlite3* m_db;
+    int m_failures = 0;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
 };
 

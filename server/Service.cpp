@@ -56,6 +56,10 @@ bool Service::prepareDatabase(std::string& error) {
     return seedBench(*connection, m_options.benchThreads, nowSeconds(), error);
 }
 
+HttpReply Service::internalFault() {
+    return faultReply({FaultCode::Server, "The server could not carry out the request."});
+}
+
 HttpReply Service::soap(std::string_view body, std::string_view soapAction) {
     auto read = readSoapRequest(body, m_namespace);
     if (auto* fault = std::get_if<SoapFault>(&read)) {
@@ -79,11 +83,16 @@ HttpReply Service::soap(std::string_view body, std::string_view soapAction) {
     if (!connection) {
         return faultReply({FaultCode::Server, "The database is not available."});
     }
+    connection->resetFailures();
     ForumStore store(*connection);
     OperationContext context{store, nowSeconds()};
     auto result = operation->handler(context, std::get<Arguments>(bound));
     if (auto* fault = std::get_if<SoapFault>(&result)) {
         return faultReply(*fault);
+    }
+    // A statement that failed makes the answer unreliable, whatever the handler made of it.
+    if (connection->failures() > 0) {
+        return faultReply({FaultCode::Server, "The database could not complete the request."});
     }
     const auto& values = std::get<std::vector<std::string>>(result);
     std::vector<SoapOutput> outputs;
@@ -118,21 +127,31 @@ HttpReply Service::page(PageKind kind, const PageParameters& parameters) {
     if (!connection) {
         return {503, "text/plain; charset=utf-8", "The database is not available.\n"};
     }
+    connection->resetFailures();
     ForumStore store(*connection);
     Pages pages(store, nowSeconds());
+    HttpReply reply = Pages::notFound();
     switch (kind) {
     case PageKind::ShowPost:
-        return pages.showPost(parameters);
+        reply = pages.showPost(parameters);
+        break;
     case PageKind::EndPostForm:
-        return pages.endPostForm(parameters);
+        reply = pages.endPostForm(parameters);
+        break;
     case PageKind::EndPostSubmit:
-        return pages.endPostSubmit(parameters);
+        reply = pages.endPostSubmit(parameters);
+        break;
     case PageKind::AdminForm:
-        return pages.adminLogin(parameters, false);
+        reply = pages.adminLogin(parameters, false);
+        break;
     case PageKind::AdminSubmit:
-        return pages.adminLogin(parameters, true);
+        reply = pages.adminLogin(parameters, true);
+        break;
     }
-    return Pages::notFound();
+    if (connection->failures() > 0) {
+        return Pages::errorPage(500);
+    }
+    return reply;
 }
 
 } // namespace lumora

@@ -23,6 +23,8 @@ public:
     const std::string& serviceNamespace() const { return m_namespace; }
 
     HttpReply soap(std::string_view body, std::string_view soapAction);
+    /** The Server fault for a request that could not be carried out. */
+    static HttpReply internalFault();
     HttpReply wsdl(std::string_view hostHeader) const;
     /** The page a browser sees at the endpoint: the operations and a link to the WSDL. */
     HttpReply operationList() const;

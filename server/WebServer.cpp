@@ -100,10 +100,15 @@ void WebServer::addRoutes() {
         };
     };
 
-    m_server.Post(
-        kServicePath, [this, reply](const httplib::Request& request, httplib::Response& response) {
+    m_server.Post(kServicePath, [this, reply](const httplib::Request& request,
+                                              httplib::Response& response) {
+        // Running out of memory is the one failure that arrives as an exception.
+        try {
             reply(response, m_service.soap(request.body, request.get_header_value("SOAPAction")));
-        });
+        } catch (const std::exception&) {
+            reply(response, Service::internalFault());
+        }
+    });
     m_server.Get(
         kServicePath, [this, reply](const httplib::Request& request, httplib::Response& response) {
             for (const auto& [name, value] : request.params) {
