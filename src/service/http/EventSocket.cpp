@@ -20,11 +20,25 @@ constexpr int kSendFlags = MSG_NOSIGNAL;
 constexpr int kSendFlags = 0; // SO_NOSIGPIPE is set on the socket instead
 #endif
 
-[[maybe_unused]] bool setNonBlockingAndCloseOnExec(int fd) {
+/// A non-blocking, close-on-exec stream socket, or -1 with errno set.
+int openSocket(const ResolvedAddress& address) {
+#if defined(SOCK_NONBLOCK) && defined(SOCK_CLOEXEC)
+    return ::socket(address.family, address.type | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
+#else
+    const int fd = ::socket(address.family, address.type, address.protocol);
+    if (fd < 0)
+        return -1;
     const int flags = ::fcntl(fd, F_GETFL);
     const int fdFlags = ::fcntl(fd, F_GETFD);
-    return flags >= 0 && fdFlags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
-           ::fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC) == 0;
+    if (flags < 0 || fdFlags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0 ||
+        ::fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+#endif
 }
 
 } // namespace
@@ -41,20 +55,9 @@ bool EventSocket::fail(int error) {
 bool EventSocket::connect(const ResolvedAddress& address, const ExchangeDeadline& deadline) {
     close();
     m_lastError = 0;
-#if defined(SOCK_NONBLOCK) && defined(SOCK_CLOEXEC)
-    m_fd = ::socket(address.family, address.type | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
+    m_fd = openSocket(address);
     if (m_fd < 0)
         return fail(errno);
-#else
-    m_fd = ::socket(address.family, address.type, address.protocol);
-    if (m_fd < 0)
-        return fail(errno);
-    if (!setNonBlockingAndCloseOnExec(m_fd)) {
-        const int error = errno;
-        close();
-        return fail(error);
-    }
-#endif
     const int on = 1;
 #ifdef SO_NOSIGPIPE
     ::setsockopt(m_fd, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
