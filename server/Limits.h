@@ -9,6 +9,9 @@ namespace lumora {
 inline constexpr std::size_t kMaxRequestBodyBytes = 1024 * 1024;
 inline constexpr std::size_t kMaxHeaderCount = 64;
 inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+// A whole request (line, headers, body with chunk framing) within this many bytes and seconds.
+inline constexpr std::size_t kMaxRequestBytes = kMaxHeaderBytes + kMaxRequestBodyBytes + 64 * 1024;
+inline constexpr std::time_t kRequestDeadlineSeconds = 30;
 inline constexpr std::time_t kReadTimeoutSeconds = 10;
 inline constexpr std::time_t kWriteTimeoutSeconds = 10;
 inline constexpr std::time_t kKeepAliveTimeoutSeconds = 15;

@@ -50,7 +50,11 @@ std::string validHost(const std::string& host) {
 } // namespace
 
 WebServer::WebServer(Service& service)
-    : m_service(service) {
+    : m_service(service)
+    , m_server({kMaxRequestBytes, std::chrono::seconds(kRequestDeadlineSeconds),
+                std::chrono::seconds(kReadTimeoutSeconds),
+                std::chrono::seconds(kWriteTimeoutSeconds),
+                std::chrono::seconds(kKeepAliveTimeoutSeconds), kKeepAliveMaxRequests}) {
     configureLimits();
     addRoutes();
 }
@@ -58,13 +62,8 @@ WebServer::WebServer(Service& service)
 void WebServer::configureLimits() {
     m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     m_server.set_payload_max_length(kMaxRequestBodyBytes);
-    m_server.set_read_timeout(kReadTimeoutSeconds, 0);
-    m_server.set_write_timeout(kWriteTimeoutSeconds, 0);
-    m_server.set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
-    m_server.set_keep_alive_max_count(kKeepAliveMaxRequests);
-    m_server.set_tcp_nodelay(true);
     m_server.set_logger(logRequest);
-    // The library bounds each header line; the count and the total are bounded here.
+    // Each request is bounded in bytes and time by the stream; headers also in number.
     m_server.set_pre_routing_handler(
         [](const httplib::Request& request, httplib::Response& response) {
             if (request.headers.size() > kMaxHeaderCount ||

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "BoundedHttpServer.h"
 
 #include <atomic>
 #include <string>
@@ -27,7 +27,7 @@ private:
     void addRoutes();
 
     Service& m_service;
-    httplib::Server m_server;
+    BoundedHttpServer m_server;
 };
 
 } // namespace lumora

@@ -208,6 +208,20 @@ TEST_F(PagesAndHttp, bounds_headers_and_bodies) {
         "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n");
     EXPECT_TRUE(!longHeader || longHeader->status >= 400);
 
+    // Header lines without end: the server stops reading at its request budget.
+    rawhttp::Connection endless(port());
+    ASSERT_TRUE(endless.isOpen());
+    std::string flood = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; i < 400; ++i) {
+        flood += "X-Flood-" + std::to_string(i) + ": " + std::string(6000, 'f') + "\r\n";
+    }
+    endless.send(flood);
+    const auto flooded = endless.read();
+    EXPECT_TRUE(!flooded || flooded->status >= 400);
+    const auto stillServing = rawhttp::exchange(port(), rawhttp::get("/"));
+    ASSERT_TRUE(stillServing);
+    EXPECT_EQ(stillServing->status, 200);
+
     rawhttp::Connection big(port());
     ASSERT_TRUE(big.isOpen());
     const std::size_t tooLarge = 2 * 1024 * 1024;

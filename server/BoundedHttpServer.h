@@ -1,0 +1,36 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstddef>
+
+namespace lumora {
+
+/**
+ * @short cpp-httplib's server with each request bounded in bytes and in time.
+ *
+ * The library caps each header line but not how many lines a request sends, nor how long a
+ * slow peer may take; here every request gets a byte budget and a deadline for reading it.
+ */
+class BoundedHttpServer : public httplib::Server {
+public:
+    struct Bounds {
+        std::size_t requestBytes;
+        std::chrono::seconds requestDeadline;
+        std::chrono::seconds readTimeout;
+        std::chrono::seconds writeTimeout;
+        std::chrono::seconds keepAliveTimeout;
+        std::size_t keepAliveRequests;
+    };
+
+    explicit BoundedHttpServer(Bounds bounds);
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+    bool waitForNextRequest(socket_t sock) const;
+
+    Bounds m_bounds;
+};
+
+} // namespace lumora
