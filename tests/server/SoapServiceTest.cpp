@@ -19,6 +19,17 @@ std::string paging(int size, int index, const char* indexName = "pageIndex") {
            std::to_string(index) + "</" + indexName + ">";
 }
 
+std::string nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "<n>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "</n>";
+    }
+    return text;
+}
+
 } // namespace
 
 class SoapService : public DemoServerTest {};
@@ -191,6 +202,13 @@ TEST_F(SoapService, answers_bad_requests_with_soap_faults) {
         {"bad page size",
          envelope("GetUserListOnline", "<pageSize>0</pageSize><pageIndex>1</pageIndex>"),
          "GetUserListOnline", "soap:Client"},
+        {"nested too deeply", envelope("SetUserOffline", "<userID>1</userID>" + nested(40)),
+         "SetUserOffline", "soap:Client"},
+        {"unknown header that must be understood",
+         envelope("SetUserOffline", "<userID>1</userID>",
+                  "<soap:Header><x:Trace xmlns:x=\"urn:x\" soap:mustUnderstand=\"1\"/>" +
+                      credentialHeader().substr(13)),
+         "SetUserOffline", "soap:MustUnderstand"},
         {"SOAP 1.2 envelope",
          "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body/></e:Envelope>",
          "SetUserOffline", "soap:VersionMismatch"},
