@@ -46,7 +46,7 @@ int32_t SoapClient::call(LumoraOperation operation, std::span<const SoapValue> i
     m_error = SoapClientError::Success;
     m_outputs.clear();
 
-    const SoapOperation& entry = soapOperation(operation);
+    const OperationMap& entry = soapOperation(operation);
     if (!writeRequest(operation, inputs, m_request))
         return fail(SoapClientError::GenerateError);
 

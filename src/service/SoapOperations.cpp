@@ -8,69 +8,68 @@ constexpr SoapType I = SoapType::Int;
 constexpr SoapType B = SoapType::Boolean;
 constexpr SoapType S = SoapType::String;
 
-constexpr SoapParam kUserNameIn[] = {{"userName", S}};
-constexpr SoapParam kIsUserExistsByNameOut[] = {{"IsUserExistsByNameResult", B}};
-constexpr SoapParam kGetUserByUserNameIn[] = {{"userName", S}, {"password", S}};
-constexpr SoapParam kGetUserByUserNameOut[] = {{"GetUserByUserNameResult", S}};
-constexpr SoapParam kSetUserOnlineIn[] = {{"userID", I}, {"ipAddress", S}};
-constexpr SoapParam kSetUserOnlineOut[] = {{"SetUserOnlineResult", B}};
-constexpr SoapParam kUserIdIn[] = {{"userID", I}};
-constexpr SoapParam kSetUserOfflineOut[] = {{"SetUserOfflineResult", B}};
-constexpr SoapParam kGetUserListOnlineIn[] = {{"pageSize", I}, {"pageIndex", I}};
-constexpr SoapParam kGetUserListOnlineOut[] = {{"GetUserListOnlineResult", S}, {"totalCount", I}};
-constexpr SoapParam kIsUserExistsByEmailIn[] = {{"userEmail", S}};
-constexpr SoapParam kIsUserExistsByEmailOut[] = {{"IsUserExistsByEmailResult", B}};
-constexpr SoapParam kCreateNewUserIn[] = {
+constexpr MapEntry kUserNameIn[] = {{"userName", S}};
+constexpr MapEntry kIsUserExistsByNameOut[] = {{"IsUserExistsByNameResult", B}};
+constexpr MapEntry kGetUserByUserNameIn[] = {{"userName", S}, {"password", S}};
+constexpr MapEntry kGetUserByUserNameOut[] = {{"GetUserByUserNameResult", S}};
+constexpr MapEntry kSetUserOnlineIn[] = {{"userID", I}, {"ipAddress", S}};
+constexpr MapEntry kSetUserOnlineOut[] = {{"SetUserOnlineResult", B}};
+constexpr MapEntry kUserIdIn[] = {{"userID", I}};
+constexpr MapEntry kSetUserOfflineOut[] = {{"SetUserOfflineResult", B}};
+constexpr MapEntry kGetUserListOnlineIn[] = {{"pageSize", I}, {"pageIndex", I}};
+constexpr MapEntry kGetUserListOnlineOut[] = {{"GetUserListOnlineResult", S}, {"totalCount", I}};
+constexpr MapEntry kIsUserExistsByEmailIn[] = {{"userEmail", S}};
+constexpr MapEntry kIsUserExistsByEmailOut[] = {{"IsUserExistsByEmailResult", B}};
+constexpr MapEntry kCreateNewUserIn[] = {
     {"userName", S}, {"password", S}, {"nickName", S}, {"sex", I},    {"email", S},   {"face", S},
     {"name", S},     {"address", S},  {"phone", S},    {"leader", S}, {"userGuid", S}};
-constexpr SoapParam kCreateNewUserOut[] = {{"CreateNewUserResult", B}};
-constexpr SoapParam kGetForumPostListByColumnIn[] = {
+constexpr MapEntry kCreateNewUserOut[] = {{"CreateNewUserResult", B}};
+constexpr MapEntry kGetForumPostListByColumnIn[] = {
     {"forumColumnID", I}, {"pageSize", I}, {"currentPageIndex", I}};
-constexpr SoapParam kGetForumPostListByColumnOut[] = {{"GetForumPostListByColumnResult", S},
-                                                      {"totalCount", I}};
-constexpr SoapParam kUserPageIn[] = {
+constexpr MapEntry kGetForumPostListByColumnOut[] = {{"GetForumPostListByColumnResult", S},
+                                                     {"totalCount", I}};
+constexpr MapEntry kUserPageIn[] = {
     {"userID", I}, {"pageSize", I}, {"pageIndex", I}, {"GroupID", I}};
-constexpr SoapParam kGetForumPostsByPostUserIDOut[] = {{"GetForumPostsByPostUserIDResult", S},
+constexpr MapEntry kGetForumPostsByPostUserIDOut[] = {{"GetForumPostsByPostUserIDResult", S},
+                                                      {"totalCount", I}};
+constexpr MapEntry kGetForumPostsByReplyUserIDOut[] = {{"GetForumPostsByReplyUserIDResult", S},
                                                        {"totalCount", I}};
-constexpr SoapParam kGetForumPostsByReplyUserIDOut[] = {{"GetForumPostsByReplyUserIDResult", S},
-                                                        {"totalCount", I}};
-constexpr SoapParam kGetForumPostsByScoreUserIDOut[] = {{"GetForumPostsByScoreUserIDResult", S},
-                                                        {"totalCount", I}};
-constexpr SoapParam kGetPostsByEndingUserIDOut[] = {{"GetPostsByEndingUserIDResult", S},
-                                                    {"totalCount", I}};
-constexpr SoapParam kSearchIn[] = {
+constexpr MapEntry kGetForumPostsByScoreUserIDOut[] = {{"GetForumPostsByScoreUserIDResult", S},
+                                                       {"totalCount", I}};
+constexpr MapEntry kGetPostsByEndingUserIDOut[] = {{"GetPostsByEndingUserIDResult", S},
+                                                   {"totalCount", I}};
+constexpr MapEntry kSearchIn[] = {
     {"forumID", I}, {"keyword", S}, {"pageSize", I}, {"currentPageIndex", I}};
-constexpr SoapParam kGetSearchForumPostsByTitleOut[] = {{"GetSearchForumPostsByTitleResult", S},
+constexpr MapEntry kGetSearchForumPostsByTitleOut[] = {{"GetSearchForumPostsByTitleResult", S},
+                                                       {"totalCount", I}};
+constexpr MapEntry kGetSearchForumPostsByAuthorOut[] = {{"GetSearchForumPostsByAuthorResult", S},
                                                         {"totalCount", I}};
-constexpr SoapParam kGetSearchForumPostsByAuthorOut[] = {{"GetSearchForumPostsByAuthorResult", S},
-                                                         {"totalCount", I}};
-constexpr SoapParam kPostIdIn[] = {{"postID", I}};
-constexpr SoapParam kGetSearchForumPostByIDOut[] = {{"GetSearchForumPostByIDResult", S},
-                                                    {"totalCount", I}};
-constexpr SoapParam kGetForumPostByIDOut[] = {{"GetForumPostByIDResult", S}};
-constexpr SoapParam kCreatForumPostIn[] = {{"userID", I},
-                                           {"TitleText", S},
-                                           {"forumColumnID", I},
-                                           {"forumPostPoint", I},
-                                           {"contentText", S}};
-constexpr SoapParam kCreatForumPostOut[] = {{"CreatForumPostResult", B}, {"forumPostID", I}};
-constexpr SoapParam kCreatForumReplyIn[] = {
+constexpr MapEntry kPostIdIn[] = {{"postID", I}};
+constexpr MapEntry kGetSearchForumPostByIDOut[] = {{"GetSearchForumPostByIDResult", S},
+                                                   {"totalCount", I}};
+constexpr MapEntry kGetForumPostByIDOut[] = {{"GetForumPostByIDResult", S}};
+constexpr MapEntry kCreatForumPostIn[] = {{"userID", I},
+                                          {"TitleText", S},
+                                          {"forumColumnID", I},
+                                          {"forumPostPoint", I},
+                                          {"contentText", S}};
+constexpr MapEntry kCreatForumPostOut[] = {{"CreatForumPostResult", B}, {"forumPostID", I}};
+constexpr MapEntry kCreatForumReplyIn[] = {
     {"forumPostID", I}, {"userID", I}, {"forumColumnID", I}, {"contentText", S}};
-constexpr SoapParam kCreatForumReplyOut[] = {{"CreatForumReplyResult", B}, {"forumReplyID", I}};
-constexpr SoapParam kCommunityIdIn[] = {{"communityID", I}};
-constexpr SoapParam kGetExpertListOnlineOut[] = {{"GetExpertListOnlineResult", S}};
-constexpr SoapParam kGetExpertListOnlineByPostIDOut[] = {{"GetExpertListOnlineByPostIDResult", S}};
-constexpr SoapParam kGetReplierListOnlineByPostIDOut[] = {
-    {"GetReplierListOnlineByPostIDResult", S}};
-constexpr SoapParam kSendMessageIn[] = {{"from", I}, {"to", I}, {"msg", S}};
-constexpr SoapParam kSendMessageOut[] = {{"SendMessageResult", B}};
-constexpr SoapParam kGetMessageOut[] = {{"GetMessageResult", S}};
-constexpr SoapParam kGetUserScoresByUserIDOut[] = {{"GetUserScoresByUserIDResult", S}};
+constexpr MapEntry kCreatForumReplyOut[] = {{"CreatForumReplyResult", B}, {"forumReplyID", I}};
+constexpr MapEntry kCommunityIdIn[] = {{"communityID", I}};
+constexpr MapEntry kGetExpertListOnlineOut[] = {{"GetExpertListOnlineResult", S}};
+constexpr MapEntry kGetExpertListOnlineByPostIDOut[] = {{"GetExpertListOnlineByPostIDResult", S}};
+constexpr MapEntry kGetReplierListOnlineByPostIDOut[] = {{"GetReplierListOnlineByPostIDResult", S}};
+constexpr MapEntry kSendMessageIn[] = {{"from", I}, {"to", I}, {"msg", S}};
+constexpr MapEntry kSendMessageOut[] = {{"SendMessageResult", B}};
+constexpr MapEntry kGetMessageOut[] = {{"GetMessageResult", S}};
+constexpr MapEntry kGetUserScoresByUserIDOut[] = {{"GetUserScoresByUserIDResult", S}};
 
 using Op = LumoraOperation;
 
 // Listed in the order of LumoraOperation so that an operation's entry is found by index.
-constexpr std::array<SoapOperation, kLumoraOperationCount> kOperations = {{
+constexpr std::array<OperationMap, kLumoraOperationCount> kOperations = {{
     {Op::IsUserExistsByName, "IsUserExistsByName", kUserNameIn, kIsUserExistsByNameOut},
     {Op::GetUserByUserName, "GetUserByUserName", kGetUserByUserNameIn, kGetUserByUserNameOut},
     {Op::SetUserOnline, "SetUserOnline", kSetUserOnlineIn, kSetUserOnlineOut},
@@ -117,16 +116,16 @@ static_assert(tableFollowsEnumOrder());
 
 } // namespace
 
-const SoapOperation& soapOperation(LumoraOperation operation) {
+const OperationMap& soapOperation(LumoraOperation operation) {
     return kOperations[size_t(operation)];
 }
 
-std::span<const SoapOperation> soapOperations() {
+std::span<const OperationMap> soapOperations() {
     return kOperations;
 }
 
 std::optional<LumoraOperation> findSoapOperation(QStringView name) {
-    for (const SoapOperation& operation : kOperations) {
+    for (const OperationMap& operation : kOperations) {
         if (name == QLatin1StringView(operation.name))
             return operation.id;
     }

@@ -14,25 +14,27 @@
 
 enum class SoapType { Int, Boolean, String };
 
-struct SoapParam {
+/// One parameter of an operation: its element name and type.
+struct MapEntry {
     const char* name;
     SoapType type;
 };
 
-struct SoapOperation {
+/// One operation: its name and its in and out entries in contract order.
+struct OperationMap {
     LumoraOperation id;
     const char* name;
-    std::span<const SoapParam> inputs;
-    std::span<const SoapParam> outputs;
+    std::span<const MapEntry> inputs;
+    std::span<const MapEntry> outputs;
 };
 
 /// One input or output value; which alternative is held follows the parameter's type.
 using SoapValue = std::variant<int, bool, QString>;
 
 /// The table entry of one operation.
-const SoapOperation& soapOperation(LumoraOperation operation);
+const OperationMap& soapOperation(LumoraOperation operation);
 /// Every operation, in contract order.
-std::span<const SoapOperation> soapOperations();
+std::span<const OperationMap> soapOperations();
 /// The operation with this exact name, if any.
 std::optional<LumoraOperation> findSoapOperation(QStringView name);
 /// "int", "boolean" or "string".

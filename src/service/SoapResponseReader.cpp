@@ -57,7 +57,7 @@ bool parseBoolean(std::string_view text, bool* value) {
 
 } // namespace
 
-bool SoapResponseReader::read(QByteArrayView body, const SoapOperation& operation,
+bool SoapResponseReader::read(QByteArrayView body, const OperationMap& operation,
                               std::vector<SoapOutput>& outputs) {
     outputs.assign(operation.outputs.size(), SoapOutput{});
     m_operation = &operation;
@@ -158,7 +158,7 @@ bool SoapResponseReader::characters(std::string_view text) {
 }
 
 bool SoapResponseReader::startOutput(const SaxElement& element) {
-    const std::span<const SoapParam> params = m_operation->outputs;
+    const std::span<const MapEntry> params = m_operation->outputs;
     size_t index = 0;
     while (index < params.size() && element.localName() != params[index].name)
         ++index;

@@ -20,8 +20,7 @@ class SoapResponseReader : private SaxHandler {
 public:
     /// True when the envelope was read and every required output was present; outputs then
     /// holds one entry per output of the operation.
-    bool read(QByteArrayView body, const SoapOperation& operation,
-              std::vector<SoapOutput>& outputs);
+    bool read(QByteArrayView body, const OperationMap& operation, std::vector<SoapOutput>& outputs);
 
 private:
     enum class State { Start, Envelope, Headers, HeadersDone, Body, Parameters, Value, Skip, Done };
@@ -34,7 +33,7 @@ private:
     bool finishOutput();
     bool allRequiredRead() const;
 
-    const SoapOperation* m_operation = nullptr;
+    const OperationMap* m_operation = nullptr;
     std::vector<SoapOutput>* m_outputs = nullptr;
     State m_state = State::Start;
     State m_resumeState = State::Start;

@@ -32,7 +32,7 @@ void appendStringElement(QByteArray& out, const char* name, const QString& value
     out += '>';
 }
 
-bool appendInput(QByteArray& out, const SoapParam& param, const SoapValue& value) {
+bool appendInput(QByteArray& out, const MapEntry& param, const SoapValue& value) {
     switch (param.type) {
     case SoapType::String:
         if (!std::holds_alternative<QString>(value))
@@ -86,7 +86,7 @@ void appendSoapEscaped(QByteArray& out, const QString& text) {
     }
 }
 
-bool writeSoapRequest(QByteArray& out, const SoapOperation& operation, QByteArrayView ns,
+bool writeSoapRequest(QByteArray& out, const OperationMap& operation, QByteArrayView ns,
                       const CredentialSoapHeader& header, std::span<const SoapValue> inputs) {
     out.clear();
     if (inputs.size() != operation.inputs.size())

@@ -15,5 +15,5 @@ void appendSoapEscaped(QByteArray& out, const QString& text);
 
 /// Writes the request envelope of one call into out (replacing its content). False when an
 /// input's value does not have its parameter's type or the count differs.
-bool writeSoapRequest(QByteArray& out, const SoapOperation& operation, QByteArrayView ns,
+bool writeSoapRequest(QByteArray& out, const OperationMap& operation, QByteArrayView ns,
                       const CredentialSoapHeader& header, std::span<const SoapValue> inputs);

@@ -55,10 +55,10 @@ bool readCount(const QStringList& arguments, qsizetype* at, const char* option, 
 }
 
 bool readInputs(const QStringList& arguments, qsizetype from, CliCommand* command, QString* error) {
-    const SoapOperation& operation = soapOperation(command->operation);
+    const OperationMap& operation = soapOperation(command->operation);
     command->inputs.clear();
     std::vector<bool> given(operation.inputs.size(), false);
-    for (const SoapParam& param : operation.inputs)
+    for (const MapEntry& param : operation.inputs)
         command->inputs.push_back(emptyValue(param.type));
     for (qsizetype i = from; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];

@@ -48,7 +48,7 @@ void printError(const QString& message) {
 }
 
 void printList() {
-    for (const SoapOperation& operation : soapOperations()) {
+    for (const OperationMap& operation : soapOperations()) {
         QByteArray line = operation.name;
         line += '(';
         for (size_t i = 0; i < operation.inputs.size(); ++i) {
@@ -66,7 +66,7 @@ void printList() {
     }
 }
 
-void printOutputs(const SoapOperation& operation, const std::vector<SoapOutput>& outputs) {
+void printOutputs(const OperationMap& operation, const std::vector<SoapOutput>& outputs) {
     for (size_t i = 0; i < operation.outputs.size(); ++i) {
         QByteArray line = operation.outputs[i].name;
         line += ": ";
@@ -89,7 +89,7 @@ void printOutputs(const SoapOperation& operation, const std::vector<SoapOutput>&
     }
 }
 
-void printFailure(const SoapOperation& operation, const SoapClient& client) {
+void printFailure(const OperationMap& operation, const SoapClient& client) {
     QString message = QStringLiteral("%1 failed: %2")
                           .arg(QLatin1String(operation.name),
                                QLatin1String(clientErrorName(client.clientError())));
