@@ -120,6 +120,7 @@ bool SoapResponseReader::startElement(const SaxElement& element) {
         ++m_skipDepth;
         return true;
     case State::Done:
+        // The body holds one wrapper; anything after it is a stray.
         return false;
     }
     return false;
