@@ -56,6 +56,8 @@ public:
         m_deadline = Clock::now() + m_bounds.requestDeadline;
     }
 
+    bool hasBufferedBytes() const { return m_begin < m_end; }
+
     bool is_readable() const override {
         return m_begin < m_end || waitFor(m_socket, POLLIN, readWait());
     }
@@ -143,9 +145,14 @@ private:
 BoundedHttpServer::BoundedHttpServer(Bounds bounds)
     : m_bounds(bounds) {}
 
+void BoundedHttpServer::requestStop() {
+    m_stopping.store(true);
+    stop();
+}
+
 bool BoundedHttpServer::waitForNextRequest(socket_t sock) const {
     const auto deadline = Clock::now() + m_bounds.keepAliveTimeout;
-    while (is_running()) {
+    while (!m_stopping.load()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
@@ -164,12 +171,12 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
     BoundedStream stream(sock, m_bounds);
     bool served = false;
     for (std::size_t left = m_bounds.keepAliveRequests; left > 0; --left) {
-        if (!stream.is_readable() && !waitForNextRequest(sock)) {
+        if (!stream.hasBufferedBytes() && !waitForNextRequest(sock)) {
             break;
         }
         stream.beginRequest();
         bool connectionClosed = false;
-        served = process_request(stream, left == 1 || !is_running(), connectionClosed, nullptr);
+        served = process_request(stream, left == 1 || m_stopping.load(), connectionClosed, nullptr);
         if (!served || connectionClosed) {
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 
@@ -26,11 +27,15 @@ public:
 
     explicit BoundedHttpServer(Bounds bounds);
 
+    /** Stops accepting and ends idle keep-alive connections at once. */
+    void requestStop();
+
 private:
     bool process_and_close_socket(socket_t sock) override;
     bool waitForNextRequest(socket_t sock) const;
 
     Bounds m_bounds;
+    std::atomic<bool> m_stopping{false};
 };
 
 } // namespace lumora

@@ -160,7 +160,7 @@ bool WebServer::run() {
 }
 
 void WebServer::stop() {
-    m_server.stop();
+    m_server.requestStop();
 }
 
 } // namespace lumora

@@ -18,3 +18,17 @@ TEST(ServerProcess, starts_on_a_free_port_and_stops_cleanly_on_sigterm) {
     EXPECT_FALSE(server.isRunning());
     EXPECT_EQ(server.exitCode(), 0);
 }
+
+TEST(ServerProcess, stops_cleanly_while_a_keep_alive_connection_is_idle) {
+    LumoraServerProcess server(
+        LumoraServerOptions{QString(), QString(), QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(server.start());
+    rawhttp::Connection idle(server.port());
+    ASSERT_TRUE(idle.send(rawhttp::get("/Lumora/Web/versioncheck.txt")));
+    const auto answer = idle.read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "7.0.0.0");
+    server.stop();
+    EXPECT_EQ(server.exitCode(), 0);
+    EXPECT_TRUE(idle.peerClosed());
+}
