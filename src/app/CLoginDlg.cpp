@@ -154,6 +154,8 @@ void CLoginDlg::OnInitDialog() {
     }
     if (stored.fillsDialog()) {
         m_userName = stored.userName;
+        // The password is always typed, also after a registration reloaded the login.
+        m_password.clear();
         m_passwordEdit->setFocus();
         showMembers();
     }

@@ -166,8 +166,11 @@ TEST_F(LoginDialogTest, registration_that_stored_a_login_reloads_it) {
         m_store.save(QStringLiteral("newbie"), QStringLiteral("secret1"));
         return int(QDialog::Accepted);
     });
+    type(QStringLiteral("typed"), QStringLiteral("typed-pw"));
+    QTest::mouseClick(button(IDC_LOGIN_LOGIN), Qt::LeftButton); // refused: unknown user
     QTest::mouseClick(button(IDC_LOGIN_REGISTER), Qt::LeftButton);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(edit(IDC_LOGIN_PASSWORD)->text().isEmpty());
     EXPECT_EQ(edit(IDC_LOGIN_USERNAME)->text(), QStringLiteral("newbie"));
     EXPECT_FALSE(button(IDC_LOGIN_REGISTER)->isEnabled());
     EXPECT_EQ(dialog().focusWidget(), edit(IDC_LOGIN_PASSWORD));
