@@ -1,5 +1,7 @@
 #include "http/ScriptedPeer.h"
 
+#include "WorkedExample.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -37,17 +39,7 @@ TEST(KestrixCli, prints_the_envelope_bytes_exactly) {
                                QStringLiteral("http://127.0.0.1:8080"),
                                QStringLiteral("SetUserOffline"), QStringLiteral("userID=7")});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.toStdString(),
-              "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-              "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-              "<soap:Header xmlns=\"http://127.0.0.1/Services/LumoraServices\">"
-              "<snp:CredentialSoapHeader xmlns:snp=\"http://127.0.0.1/Services/LumoraServices\">"
-              "<Username>pqlanternfeed</Username><Password>tRwoK38M~bzP90417</Password>"
-              "</snp:CredentialSoapHeader></soap:Header><soap:Body>"
-              "<SetUserOffline xmlns=\"http://127.0.0.1/Services/LumoraServices\">"
-              "<userID>7</userID></SetUserOffline></soap:Body></soap:Envelope>");
+    EXPECT_EQ(run.out.toStdString(), kSetUserOfflineEnvelope);
     EXPECT_TRUE(run.err.isEmpty());
 }
 

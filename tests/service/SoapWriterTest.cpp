@@ -1,5 +1,7 @@
 #include "service/SoapWriter.h"
 
+#include "WorkedExample.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,17 +23,7 @@ TEST(SoapWriter, writes_the_set_user_offline_example_byte_for_byte) {
     const SoapValue inputs[] = {7};
     ASSERT_TRUE(writeSoapRequest(out, soapOperation(LumoraOperation::SetUserOffline), kNs,
                                  filledHeader(), inputs));
-    EXPECT_EQ(out.toStdString(),
-              "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-              "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-              "<soap:Header xmlns=\"http://127.0.0.1/Services/LumoraServices\">"
-              "<snp:CredentialSoapHeader xmlns:snp=\"http://127.0.0.1/Services/LumoraServices\">"
-              "<Username>pqlanternfeed</Username><Password>tRwoK38M~bzP90417</Password>"
-              "</snp:CredentialSoapHeader></soap:Header><soap:Body>"
-              "<SetUserOffline xmlns=\"http://127.0.0.1/Services/LumoraServices\">"
-              "<userID>7</userID></SetUserOffline></soap:Body></soap:Envelope>");
+    EXPECT_EQ(out.toStdString(), kSetUserOfflineEnvelope);
 }
 
 TEST(SoapWriter, escapes_strings_into_pure_ascii) {
