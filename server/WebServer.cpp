@@ -16,8 +16,12 @@ constexpr char kPlainText[] = "text/plain; charset=utf-8";
 
 void logRequest(const httplib::Request& request, const httplib::Response& response) {
     // The query is left out on purpose: page addresses carry the user's credential token.
-    std::string line = request.method + ' ' + request.path + ' ' + std::to_string(response.status) +
-                       ' ' + std::to_string(response.body.size()) + '\n';
+    // Decoded paths may hold any byte; control characters must not forge log lines.
+    std::string path = request.path;
+    std::replace_if(
+        path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+    std::string line = request.method + ' ' + path + ' ' + std::to_string(response.status) + ' ' +
+                       std::to_string(response.body.size()) + '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
