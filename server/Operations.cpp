@@ -385,7 +385,7 @@ constexpr ValueType I = ValueType::Int;
 constexpr ValueType S = ValueType::String;
 constexpr ValueType B = ValueType::Boolean;
 
-std::vector<OperationSpec> buildOperations() {
+std::vector<OperationSignature> buildOperations() {
     return {
         {"IsUserExistsByName",
          {{"userName", S}},
@@ -555,48 +555,50 @@ const std::string& Arguments::text(std::size_t index) const {
     return m_texts.at(index);
 }
 
-const std::vector<OperationSpec>& operations() {
-    static const std::vector<OperationSpec> table = buildOperations();
+const std::vector<OperationSignature>& operations() {
+    static const std::vector<OperationSignature> table = buildOperations();
     return table;
 }
 
-const OperationSpec* findOperation(std::string_view name) {
+const OperationSignature* findOperation(std::string_view name) {
     const auto& table = operations();
-    const auto it = std::find_if(table.begin(), table.end(),
-                                 [name](const OperationSpec& spec) { return spec.name == name; });
+    const auto it =
+        std::find_if(table.begin(), table.end(), [name](const OperationSignature& signature) {
+            return signature.name == name;
+        });
     return it == table.end() ? nullptr : &*it;
 }
 
-std::variant<Arguments, SoapFault> bindArguments(const OperationSpec& operation,
+std::variant<Arguments, SoapFault> bindArguments(const OperationSignature& operation,
                                                  const SoapRequest& request) {
     Arguments arguments;
     arguments.m_integers.resize(operation.inputs.size());
     arguments.m_texts.resize(operation.inputs.size());
     std::size_t known = 0;
     for (std::size_t i = 0; i < operation.inputs.size(); ++i) {
-        const auto& spec = operation.inputs[i];
-        const auto it = request.parameters.find(spec.name);
+        const auto& input = operation.inputs[i];
+        const auto it = request.parameters.find(input.name);
         if (it != request.parameters.end()) {
             ++known;
         }
-        if (spec.type == ValueType::String) {
+        if (input.type == ValueType::String) {
             // A missing or nil string reads as empty, as the service always did.
             if (it == request.parameters.end() || it->second.nil) {
                 continue;
             }
             if (it->second.text.size() > kMaxStringParameterBytes || !validUtf8(it->second.text)) {
-                return badParameter(std::string("Parameter ") + spec.name +
+                return badParameter(std::string("Parameter ") + input.name +
                                     " is not acceptable text.");
             }
             arguments.m_texts[i] = it->second.text;
             continue;
         }
         if (it == request.parameters.end() || it->second.nil) {
-            return badParameter(std::string("Parameter ") + spec.name + " is required.");
+            return badParameter(std::string("Parameter ") + input.name + " is required.");
         }
         const auto value = parseInt(it->second.text);
         if (!value) {
-            return badParameter(std::string("Parameter ") + spec.name +
+            return badParameter(std::string("Parameter ") + input.name +
                                 " is not a 32-bit integer.");
         }
         arguments.m_integers[i] = *value;

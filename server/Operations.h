@@ -17,7 +17,7 @@ struct ValueSpec {
     ValueType type;
 };
 
-struct OperationSpec;
+struct OperationSignature;
 
 /** The typed inputs of one call, in the operation's order. */
 class Arguments {
@@ -26,7 +26,7 @@ public:
     const std::string& text(std::size_t index) const;
 
 private:
-    friend std::variant<Arguments, SoapFault> bindArguments(const OperationSpec&,
+    friend std::variant<Arguments, SoapFault> bindArguments(const OperationSignature&,
                                                             const SoapRequest&);
     std::vector<std::int64_t> m_integers;
     std::vector<std::string> m_texts;
@@ -41,7 +41,7 @@ struct OperationContext {
 using OperationResult = std::variant<std::vector<std::string>, SoapFault>;
 using OperationHandler = OperationResult (*)(OperationContext&, const Arguments&);
 
-struct OperationSpec {
+struct OperationSignature {
     const char* name;
     std::vector<ValueSpec> inputs;
     std::vector<ValueSpec> outputs;
@@ -50,11 +50,11 @@ struct OperationSpec {
 };
 
 /** All 28 operations of the service contract. */
-const std::vector<OperationSpec>& operations();
-const OperationSpec* findOperation(std::string_view name);
+const std::vector<OperationSignature>& operations();
+const OperationSignature* findOperation(std::string_view name);
 
 /** Checks and converts the request's parameters for the operation. */
-std::variant<Arguments, SoapFault> bindArguments(const OperationSpec& operation,
+std::variant<Arguments, SoapFault> bindArguments(const OperationSignature& operation,
                                                  const SoapRequest& request);
 
 } // namespace lumora
