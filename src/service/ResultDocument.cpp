@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -37,93 +38,400 @@ KindShape shapeOf(DocumentKind kind) {
     return {"", 0, 0};
 }
 
-// Entities are not substituted, no DTD is loaded, nothing is fetched; libxml2's own depth
-// limit stays in force because XML_PARSE_HUGE is not set.
-constexpr int kDocumentParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                      XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+// Entities are not substituted, no DTD is loaded, nothing is fetched. The text is already
+// decoded, so an encoding named in its declaration is ignored.
+constexpr int kDocumentParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+/// Deepest element nesting read. libxml2 refuses deeper documents itself (XML_PARSE_HUGE is
+/// not set); this bounds the reader's own per-depth state all the same.
+constexpr int kMaxDocumentDepth = 257;
+/// Most bytes of text gathered for the records of one document: nested records gather the
+/// same text once for each record that holds it.
+constexpr size_t kMaxGatheredTextBytes = 64 * 1024 * 1024;
+/// Names the reused parser's dictionary may hold before the parser is replaced, so hostile
+/// documents cannot grow it without end.
+constexpr size_t kMaxDictionaryNames = 4096;
+
+/// What a read gathers from each element with the record tag.
+struct Target {
+    const char* tag;
+    size_t recordLimit;
+    int fieldSlots;
+    /// False: the record's child nodes become its fields. True: the record's whole text
+    /// becomes its only field.
+    bool wholeText;
 };
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
-struct CtxtFree {
-    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
-
-DocPtr loadDocument(const QString& xml) {
-    const QByteArray utf8 = xml.toUtf8();
-    if (utf8.size() > INT_MAX)
-        return nullptr;
-    std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
-    if (!ctxt)
-        return nullptr;
-    // The text is already decoded: an encoding named in its declaration is ignored.
-    DocPtr doc(xmlCtxtReadMemory(ctxt.get(), utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
-                                 kDocumentParseOptions | XML_PARSE_IGNORE_ENC));
-    if (!doc || !ctxt->wellFormed || doc->intSubset || doc->extSubset)
-        return nullptr;
-    return doc;
+bool isBlank(const std::string& text) {
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    }
+    return true;
 }
 
-bool hasTag(const xmlNode* node, const char* tag) {
-    // Tag names are matched as written, prefix included.
-    return node->type == XML_ELEMENT_NODE && (!node->ns || !node->ns->prefix) &&
-           std::strcmp(reinterpret_cast<const char*>(node->name), tag) == 0;
+/** @short Reads records in one streaming pass, with the same results as a DOM loaded without
+ * blank text nodes: libxml2 drops such white space by looking at the current node's first and
+ * last child, so the reader keeps a light stand-in node for each open element inside a record
+ * that records only whether those children are text. */
+class StreamingReader {
+public:
+    StreamingReader();
+    ~StreamingReader();
+    StreamingReader(const StreamingReader&) = delete;
+    StreamingReader& operator=(const StreamingReader&) = delete;
+
+    /// True when the document is well-formed; records then holds what was read.
+    bool read(const QString& xml, const Target& target, std::vector<DocumentRecord>& records);
+
+private:
+    struct OpenRecord {
+        enum class State { Between, InElement, InText };
+        size_t index = 0;
+        int depth = 0;
+        int field = 0;
+        State state = State::Between;
+        std::string text;
+    };
+
+    static StreamingReader& of(void* context);
+    static void onStartElement(void* context, const xmlChar* localName, const xmlChar* prefix,
+                               const xmlChar*, int, const xmlChar**, int, int, const xmlChar**);
+    static void onEndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*);
+    static void onCharacters(void* context, const xmlChar* text, int length);
+    static void onBlanks(void*, const xmlChar*, int);
+    static void onCData(void* context, const xmlChar* text, int length);
+    static void onComment(void* context, const xmlChar* text);
+    static void onProcessingInstruction(void* context, const xmlChar*, const xmlChar* data);
+    static void onDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*);
+    static xmlParserInputPtr refuseExternalEntity(void* context, const xmlChar*, const xmlChar*);
+    static xmlEntityPtr refuseEntity(void* context, const xmlChar*);
+    static void ignoreError(void*, xmlErrorPtr);
+    static xmlSAXHandler makeHandler();
+
+    bool prepareParser();
+    void startElement(const xmlChar* localName, const xmlChar* prefix);
+    void endElement();
+    void characters(std::string_view text);
+    void cdata(std::string_view text);
+    void markupChild(std::string_view text);
+    void noteChild(int depth, bool text);
+    void append(OpenRecord& record, std::string_view text);
+    void closeText(OpenRecord& record);
+    void storeField(OpenRecord& record);
+    void storeNode(OpenRecord& record, std::string_view text);
+    void finishRecord(OpenRecord& record);
+    OpenRecord& top() { return m_open[m_openCount - 1]; }
+    void fail();
+
+    xmlParserCtxt* m_ctxt = nullptr;
+    const Target* m_target = nullptr;
+    const xmlChar* m_tag = nullptr;
+    std::vector<DocumentRecord>* m_records = nullptr;
+    std::vector<OpenRecord> m_open; // the first m_openCount are open; the rest keep buffers
+    size_t m_openCount = 0;
+    std::vector<xmlNode> m_standIns; // by depth, for the open elements inside records
+    xmlNode m_textChild{};
+    xmlNode m_otherChild{};
+    int m_depth = 0;
+    size_t m_gathered = 0;
+    bool m_failed = false;
+};
+
+StreamingReader::StreamingReader()
+    : m_standIns(size_t(kMaxDocumentDepth) + 1) {
+    m_textChild.type = XML_TEXT_NODE;
+    m_otherChild.type = XML_ELEMENT_NODE;
 }
 
-// Visits the elements named tag in document order until visit returns false.
-template <typename Visit>
-void forEachElement(xmlNode* root, const char* tag, Visit visit) {
-    xmlNode* node = root;
-    while (node) {
-        if (hasTag(node, tag) && !visit(node))
-            return;
-        if (node->type == XML_ELEMENT_NODE && node->children) {
-            node = node->children;
-            continue;
+StreamingReader::~StreamingReader() {
+    xmlFreeParserCtxt(m_ctxt);
+}
+
+StreamingReader& StreamingReader::of(void* context) {
+    return *static_cast<StreamingReader*>(static_cast<xmlParserCtxt*>(context)->_private);
+}
+
+void StreamingReader::onStartElement(void* context, const xmlChar* localName, const xmlChar* prefix,
+                                     const xmlChar*, int, const xmlChar**, int, int,
+                                     const xmlChar**) {
+    of(context).startElement(localName, prefix);
+}
+
+void StreamingReader::onEndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    of(context).endElement();
+}
+
+void StreamingReader::onCharacters(void* context, const xmlChar* text, int length) {
+    of(context).characters(std::string_view(reinterpret_cast<const char*>(text), size_t(length)));
+}
+
+// White space the parser judged ignorable: a DOM loaded without blank nodes has no node for it.
+void StreamingReader::onBlanks(void*, const xmlChar*, int) {}
+
+void StreamingReader::onCData(void* context, const xmlChar* text, int length) {
+    of(context).cdata(std::string_view(reinterpret_cast<const char*>(text), size_t(length)));
+}
+
+void StreamingReader::onComment(void* context, const xmlChar* text) {
+    of(context).markupChild(reinterpret_cast<const char*>(text));
+}
+
+void StreamingReader::onProcessingInstruction(void* context, const xmlChar*, const xmlChar* data) {
+    of(context).markupChild(data ? reinterpret_cast<const char*>(data) : "");
+}
+
+void StreamingReader::onDocumentType(void* context, const xmlChar*, const xmlChar*,
+                                     const xmlChar*) {
+    of(context).fail();
+}
+
+xmlParserInputPtr StreamingReader::refuseExternalEntity(void* context, const xmlChar*,
+                                                        const xmlChar*) {
+    of(context).fail();
+    return nullptr;
+}
+
+xmlEntityPtr StreamingReader::refuseEntity(void* context, const xmlChar*) {
+    of(context).fail();
+    return nullptr;
+}
+
+void StreamingReader::ignoreError(void*, xmlErrorPtr) {}
+
+xmlSAXHandler StreamingReader::makeHandler() {
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = onStartElement;
+    sax.endElementNs = onEndElement;
+    sax.characters = onCharacters;
+    // A handler of its own makes the parser sort out ignorable white space.
+    sax.ignorableWhitespace = onBlanks;
+    sax.cdataBlock = onCData;
+    sax.comment = onComment;
+    sax.processingInstruction = onProcessingInstruction;
+    sax.internalSubset = onDocumentType;
+    sax.externalSubset = onDocumentType;
+    sax.resolveEntity = refuseExternalEntity;
+    sax.getEntity = refuseEntity;
+    sax.getParameterEntity = refuseEntity;
+    sax.serror = ignoreError;
+    return sax;
+}
+
+bool StreamingReader::prepareParser() {
+    if (m_ctxt)
+        return true;
+    m_ctxt = xmlNewParserCtxt();
+    if (!m_ctxt || !m_ctxt->sax) {
+        xmlFreeParserCtxt(m_ctxt);
+        m_ctxt = nullptr;
+        return false;
+    }
+    static const xmlSAXHandler handler = makeHandler();
+    *m_ctxt->sax = handler;
+    m_ctxt->_private = this;
+    return true;
+}
+
+bool StreamingReader::read(const QString& xml, const Target& target,
+                           std::vector<DocumentRecord>& records) {
+    QByteArray utf8 = xml.toUtf8();
+    // The parser takes a NUL character for the end of the text (content cut short there is
+    // not well-formed). Cutting the text at the first one keeps that and keeps the parser from
+    // reading leading NULs as the mark of some other encoding.
+    if (const qsizetype nul = utf8.indexOf('\0'); nul >= 0)
+        utf8.truncate(nul);
+    if (utf8.isEmpty() || utf8.size() > INT_MAX || !prepareParser())
+        return false;
+    // Element names come from the parser's dictionary, so the tag is found by its address.
+    m_tag = xmlDictLookup(m_ctxt->dict, reinterpret_cast<const xmlChar*>(target.tag), -1);
+    if (!m_tag)
+        return false;
+    m_target = &target;
+    m_records = &records;
+    m_openCount = 0;
+    m_depth = 0;
+    m_gathered = 0;
+    m_failed = false;
+    // Parses the whole document even when every record wanted has been read: one that is not
+    // well-formed further on still fails as a whole.
+    xmlDoc* doc = xmlCtxtReadMemory(m_ctxt, utf8.constData(), int(utf8.size()), nullptr, nullptr,
+                                    kDocumentParseOptions);
+    xmlFreeDoc(doc);
+    const bool ok = m_ctxt->wellFormed && !m_failed;
+    m_ctxt->node = nullptr;
+    m_target = nullptr;
+    m_records = nullptr;
+    if (xmlDictSize(m_ctxt->dict) > int(kMaxDictionaryNames)) {
+        xmlFreeParserCtxt(m_ctxt);
+        m_ctxt = nullptr;
+    }
+    return ok;
+}
+
+void StreamingReader::startElement(const xmlChar* localName, const xmlChar* prefix) {
+    const int depth = ++m_depth;
+    if (m_failed)
+        return;
+    if (depth > kMaxDocumentDepth) {
+        fail();
+        return;
+    }
+    if (m_openCount) {
+        noteChild(depth - 1, false);
+        OpenRecord& record = top();
+        if (!m_target->wholeText && record.depth == depth - 1) {
+            closeText(record);
+            record.state = OpenRecord::State::InElement;
+            record.text.clear();
         }
-        while (node && !node->next && node != root)
-            node = node->parent;
-        if (!node || node == root)
-            return;
-        node = node->next;
+    }
+    // Tag names are matched as written: a prefixed name never matches.
+    if (!prefix && m_records->size() < m_target->recordLimit && localName == m_tag) {
+        if (m_openCount == m_open.size())
+            m_open.emplace_back();
+        OpenRecord& record = m_open[m_openCount++];
+        record.index = m_records->size();
+        record.depth = depth;
+        record.field = 0;
+        record.state =
+            m_target->wholeText ? OpenRecord::State::InElement : OpenRecord::State::Between;
+        record.text.clear();
+        m_records->emplace_back();
+        m_records->back().fields.resize(size_t(m_target->fieldSlots));
+    }
+    if (m_openCount) {
+        xmlNode& standIn = m_standIns[size_t(depth)];
+        standIn.type = XML_ELEMENT_NODE;
+        standIn.children = nullptr;
+        standIn.last = nullptr;
+        m_ctxt->node = &standIn;
     }
 }
 
-QString fromXml(const xmlChar* text) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(text));
-}
-
-QString nodeText(const xmlNode* node) {
-    // Most fields hold one piece of text: read it in place instead of gathering a copy.
-    const xmlNode* only = node->type == XML_ELEMENT_NODE ? node->children : node;
-    if (only && !only->next &&
-        (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
-        return fromXml(only->content);
-    xmlChar* content = xmlNodeGetContent(node);
-    if (!content)
-        return QString();
-    QString text = fromXml(content);
-    xmlFree(content);
-    return text;
-}
-
-bool isWhiteSpaceText(const xmlNode* node) {
-    return node->type == XML_TEXT_NODE && xmlIsBlankNode(node);
-}
-
-DocumentRecord readRecord(const xmlNode* record, int fieldSlots) {
-    DocumentRecord result;
-    result.fields.resize(size_t(fieldSlots));
-    int field = 0;
-    for (const xmlNode* child = record->children; child && field < fieldSlots;
-         child = child->next) {
-        if (isWhiteSpaceText(child))
-            continue;
-        result.fields[size_t(field++)] = nodeText(child);
+void StreamingReader::endElement() {
+    const int depth = m_depth--;
+    if (!m_openCount || m_failed)
+        return;
+    if (top().depth == depth) {
+        finishRecord(top());
+        --m_openCount;
     }
-    return result;
+    if (m_openCount) {
+        OpenRecord& record = top();
+        if (!m_target->wholeText && record.depth == depth - 1 &&
+            record.state == OpenRecord::State::InElement) {
+            storeField(record);
+            record.state = OpenRecord::State::Between;
+        }
+        m_ctxt->node = &m_standIns[size_t(depth - 1)];
+    } else {
+        m_ctxt->node = nullptr;
+    }
+}
+
+void StreamingReader::characters(std::string_view text) {
+    if (!m_openCount || m_failed)
+        return;
+    noteChild(m_depth, true);
+    for (size_t i = 0; i < m_openCount; ++i) {
+        OpenRecord& record = m_open[i];
+        if (!m_target->wholeText && record.depth == m_depth &&
+            record.state != OpenRecord::State::InText) {
+            record.state = OpenRecord::State::InText;
+            record.text.clear();
+        }
+        append(record, text);
+    }
+}
+
+void StreamingReader::cdata(std::string_view text) {
+    // An empty section leaves no node behind.
+    if (!m_openCount || m_failed || text.empty())
+        return;
+    noteChild(m_depth, false);
+    for (size_t i = 0; i < m_openCount; ++i) {
+        OpenRecord& record = m_open[i];
+        if (!m_target->wholeText && record.depth == m_depth)
+            storeNode(record, text); // a field of its own, blank or not
+        else
+            append(record, text);
+    }
+}
+
+void StreamingReader::markupChild(std::string_view text) {
+    if (!m_openCount || m_failed)
+        return;
+    noteChild(m_depth, false);
+    // Comments and processing instructions are fields of their own but no part of any text.
+    OpenRecord& record = top();
+    if (!m_target->wholeText && record.depth == m_depth)
+        storeNode(record, text);
+}
+
+void StreamingReader::noteChild(int depth, bool text) {
+    xmlNode& parent = m_standIns[size_t(depth)];
+    xmlNode* child = text ? &m_textChild : &m_otherChild;
+    if (!parent.children)
+        parent.children = child;
+    parent.last = child;
+}
+
+void StreamingReader::append(OpenRecord& record, std::string_view text) {
+    // Text of fields past the record's slots is never kept.
+    if (record.state == OpenRecord::State::Between || record.field >= m_target->fieldSlots)
+        return;
+    m_gathered += text.size();
+    if (m_gathered > kMaxGatheredTextBytes) {
+        fail();
+        return;
+    }
+    record.text.append(text);
+}
+
+void StreamingReader::closeText(OpenRecord& record) {
+    if (record.state != OpenRecord::State::InText)
+        return;
+    record.state = OpenRecord::State::Between;
+    // A DOM reports white space between the fields as text nodes, which do not count.
+    if (!isBlank(record.text))
+        storeField(record);
+}
+
+void StreamingReader::storeField(OpenRecord& record) {
+    if (record.field < m_target->fieldSlots)
+        (*m_records)[record.index].fields[size_t(record.field)] =
+            QString::fromUtf8(record.text.data(), qsizetype(record.text.size()));
+    ++record.field;
+}
+
+void StreamingReader::storeNode(OpenRecord& record, std::string_view text) {
+    closeText(record);
+    if (record.field < m_target->fieldSlots)
+        (*m_records)[record.index].fields[size_t(record.field)] =
+            QString::fromUtf8(text.data(), qsizetype(text.size()));
+    ++record.field;
+}
+
+void StreamingReader::finishRecord(OpenRecord& record) {
+    if (m_target->wholeText)
+        storeField(record);
+    else
+        closeText(record);
+}
+
+void StreamingReader::fail() {
+    m_failed = true;
+    xmlStopParser(m_ctxt);
+}
+
+// One reader per thread keeps its parser and buffers between documents.
+bool readRecords(const QString& xml, const Target& target, std::vector<DocumentRecord>& records) {
+    thread_local StreamingReader reader;
+    return reader.read(xml, target, records);
 }
 
 } // namespace
@@ -139,31 +447,22 @@ int DocumentRecord::number(int field) const {
 }
 
 ResultDocument readResultDocument(const QString& xml, DocumentKind kind) {
-    ResultDocument result;
-    const DocPtr doc = loadDocument(xml);
-    if (!doc)
-        return result;
-    result.loaded = true;
     const KindShape shape = shapeOf(kind);
-    forEachElement(xmlDocGetRootElement(doc.get()), shape.recordTag, [&](xmlNode* record) {
-        result.records.push_back(readRecord(record, shape.fieldSlots));
-        return result.records.size() < shape.recordLimit;
-    });
+    const Target target{shape.recordTag, shape.recordLimit, shape.fieldSlots, false};
+    ResultDocument result;
+    result.loaded = readRecords(xml, target, result.records);
+    if (!result.loaded)
+        result.records.clear();
     return result;
 }
 
 std::optional<int> readUserId(const QString& userDocument) {
-    const DocPtr doc = loadDocument(userDocument);
-    if (!doc)
+    const Target target{"PKID", 1, 1, true};
+    std::vector<DocumentRecord> records;
+    if (!readRecords(userDocument, target, records) || records.empty())
         return std::nullopt;
-    std::optional<int> id;
-    forEachElement(xmlDocGetRootElement(doc.get()), "PKID", [&](xmlNode* pkid) {
-        id = atoiLike(nodeText(pkid));
-        return false;
-    });
-    return id;
+    return atoiLike(records.front().fields.front());
 }
-
 int atoiLike(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();

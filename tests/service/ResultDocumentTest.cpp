@@ -1,8 +1,117 @@
 #include "service/ResultDocument.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <memory>
 
 namespace {
+
+// The straightforward reading the streaming reader must match: a libxml2 tree loaded without
+// blank text nodes, records found by a walk in document order, fields read from child nodes.
+namespace reference {
+
+struct Shape {
+    const char* tag;
+    size_t limit;
+    int fieldSlots;
+};
+
+Shape shapeOf(DocumentKind kind) {
+    switch (kind) {
+    case DocumentKind::ThreadList:
+        return {"ForumPosts", SIZE_MAX, 7};
+    case DocumentKind::Thread:
+        return {"ForumPost", 1, 23};
+    case DocumentKind::User:
+        return {"User", 1, 18};
+    case DocumentKind::ExpertList:
+        return {"User", 100, 8};
+    case DocumentKind::ContactList:
+        return {"User", 20, 6};
+    case DocumentKind::MessageList:
+        return {"Message", 10, 7};
+    case DocumentKind::ScoreList:
+        return {"User", 7, 4};
+    }
+    return {"", 0, 0};
+}
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+DocPtr load(const QString& xml) {
+    const QByteArray utf8 = xml.toUtf8();
+    xmlParserCtxt* ctxt = xmlNewParserCtxt();
+    DocPtr doc(xmlCtxtReadMemory(ctxt, utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
+                                 XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                     XML_PARSE_NOWARNING | XML_PARSE_COMPACT |
+                                     XML_PARSE_IGNORE_ENC));
+    const bool wellFormed = ctxt->wellFormed;
+    xmlFreeParserCtxt(ctxt);
+    if (!doc || !wellFormed || doc->intSubset || doc->extSubset)
+        return nullptr;
+    return doc;
+}
+
+void collect(xmlNode* node, const char* tag, std::vector<xmlNode*>& found) {
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        if ((!node->ns || !node->ns->prefix) &&
+            std::strcmp(reinterpret_cast<const char*>(node->name), tag) == 0)
+            found.push_back(node);
+        collect(node->children, tag, found);
+    }
+}
+
+QString textOf(xmlNode* node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(content));
+    xmlFree(content);
+    return text;
+}
+
+ResultDocument read(const QString& xml, DocumentKind kind) {
+    ResultDocument result;
+    const DocPtr doc = load(xml);
+    if (!doc)
+        return result;
+    result.loaded = true;
+    const Shape shape = shapeOf(kind);
+    std::vector<xmlNode*> found;
+    collect(xmlDocGetRootElement(doc.get()), shape.tag, found);
+    for (size_t i = 0; i < found.size() && i < shape.limit; ++i) {
+        DocumentRecord record;
+        record.fields.resize(size_t(shape.fieldSlots));
+        int field = 0;
+        for (xmlNode* child = found[i]->children; child && field < shape.fieldSlots;
+             child = child->next) {
+            if (child->type == XML_TEXT_NODE && xmlIsBlankNode(child))
+                continue;
+            record.fields[size_t(field++)] = textOf(child);
+        }
+        result.records.push_back(record);
+    }
+    return result;
+}
+
+std::optional<int> userId(const QString& xml) {
+    const DocPtr doc = load(xml);
+    if (!doc)
+        return std::nullopt;
+    std::vector<xmlNode*> found;
+    collect(xmlDocGetRootElement(doc.get()), "PKID", found);
+    if (found.empty())
+        return std::nullopt;
+    return atoiLike(textOf(found.front()));
+}
+
+} // namespace reference
 
 QString records(const QString& tag, int count, int fields) {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<NewDataSet>\n");
@@ -107,6 +216,112 @@ TEST(ResultDocument, reads_the_user_id_from_the_first_pkid) {
     EXPECT_EQ(readUserId(QStringLiteral("<d><User><PKID> 42x</PKID></User><PKID>7</PKID></d>")),
               42);
     EXPECT_EQ(readUserId(QStringLiteral("<d><User/></d>")), std::nullopt);
+}
+
+QString nested(const char* tag, int depth) {
+    QString xml;
+    for (int i = 0; i < depth; ++i)
+        xml += QStringLiteral("<%1>").arg(QLatin1String(tag));
+    for (int i = 0; i < depth; ++i)
+        xml += QStringLiteral("</%1>").arg(QLatin1String(tag));
+    return xml;
+}
+
+TEST(ResultDocument, reads_like_a_dom_loaded_without_blank_nodes) {
+    std::vector<QString> documents = {
+        // nested markup and the white space between it
+        QStringLiteral("<R><ForumPosts><a>x<b>y</b>z</a><c><b>x</b> <i>y</i></c>"
+                       "<d>a <b>x</b> <i>y</i></d><e><b>x</b> <i>y</i> </e></ForumPosts></R>"),
+        QStringLiteral("<ForumPosts>\n <a>\n  <b>x</b>\n  <c>y</c>\n </a>\n</ForumPosts>"),
+        QStringLiteral("<ForumPosts><a>  </a><b> \n </b><c/><d>\t</d></ForumPosts>"),
+        QStringLiteral("<ForumPosts><f><a/>x<b/> <c/></f><f><a/> x<b/> <c/></f>"
+                       "<f><a/>&amp;<b/> <c/></f><f><a/> &amp;<b/> <c/></f></ForumPosts>"),
+        QStringLiteral("<ForumPosts xml:space=\"preserve\"><f><a>x</a> <b>y</b></f>"
+                       "<g xml:space=\"default\"><a>x</a> <b>y</b>z <c/> <d/></g></ForumPosts>"),
+        QStringLiteral("<ForumPosts><f><a>x</a>\r\n<b>y</b>\r<c>z</c> \r <d/></f></ForumPosts>"),
+        QStringLiteral("<ForumPosts><f><a>x</a>\r") + QString(400, u' ') +
+            QStringLiteral("<b>y</b>") + QString(400, u' ') +
+            QStringLiteral("<c/></f></ForumPosts>"),
+        QStringLiteral("<ForumPosts><f><a>\u00e9</a> <b>\u00fc</b></f><g>\u65e5 <x/> </g>"
+                       "<h><x/> \u00e9<y/> <z/></h></ForumPosts>"),
+        // comments, processing instructions, CDATA, references
+        QStringLiteral("<ForumPosts><!--c--><?pi data?><?empty?><a>1<!--x-->2<?p q?>3</a>"
+                       "<!----></ForumPosts>"),
+        QStringLiteral(
+            "<ForumPosts><![CDATA[]]><![CDATA[ ]]> <a><![CDATA[<x>]]> </a>"
+            " <b> <![CDATA[y]]> </b><c><x/> <![CDATA[z]]> <y/> </c><d>x<![CDATA[]]> <e/></d>"
+            "<f><x/><![CDATA[]]> <e/></f></ForumPosts>"),
+        QStringLiteral("<ForumPosts><a>&lt;&amp;&gt;&quot;&apos;&#65;&#x42;</a> &amp; "
+                       "<b>&#32;</b>&#32;<c/>&#160;<d> <x/>&#32;<y/> <z/></d></ForumPosts>"),
+        // mixed content, short records, extra children
+        QStringLiteral("<ForumPosts>text<a>1</a> more <b>2</b>  <c>3</c>tail</ForumPosts>"),
+        QStringLiteral("<d><ForumPosts><a>1</a></ForumPosts><ForumPosts/><ForumPosts>"
+                       "<a>1</a><a>2</a><a>3</a><a>4</a><a>5</a><a>6</a><a>7</a><a>8</a><a>9</a>"
+                       "</ForumPosts></d>"),
+        // nested records with the same tag, under caps
+        QStringLiteral("<a><ForumPosts><x>1</x><ForumPosts><x>2</x> <y>3</y></ForumPosts>"
+                       "<z>4</z></ForumPosts><ForumPosts>t<ForumPosts>u</ForumPosts>v"
+                       "</ForumPosts></a>"),
+        QStringLiteral("<a><User><x>1</x><User><x>2</x><User><x>3</x></User></User></User>"
+                       "<User><PKID>9</PKID></User></a>"),
+        QStringLiteral("<ForumPost><ForumPost><ForumPost>deep</ForumPost></ForumPost></ForumPost>"),
+        // prefixes and namespaces
+        QStringLiteral("<d xmlns:p=\"u\"><p:User><PKID>1</PKID></p:User>"
+                       "<User xmlns=\"v\"><PKID>2</PKID></User><p:PKID>3</p:PKID></d>"),
+        QStringLiteral("<d><q:User><PKID>3</PKID></q:User><User><PKID>4</PKID></User></d>"),
+        // user identifiers
+        QStringLiteral("<d><PKID> <b>4</b>2</PKID><PKID>7</PKID></d>"),
+        QStringLiteral("<d><PKID><![CDATA[17]]><!--x-->5</PKID></d>"),
+        QStringLiteral("<d><PKID>1<PKID>2</PKID>3</PKID></d>"),
+        QStringLiteral("<PKID><a/> <b/> 8</PKID>"),
+        // empty, not well-formed, a document type, errors after the records read
+        QString(),
+        QStringLiteral("   "),
+        QStringLiteral("<a/>"),
+        QStringLiteral("<a><b></a>"),
+        QStringLiteral("<a>&undefined;</a>"),
+        QStringLiteral("<a b=\"&undefined;\"><User/></a>"),
+        QStringLiteral("<!DOCTYPE a><a><User><x>1</x></User></a>"),
+        QStringLiteral("<d><User><PKID>1</PKID></User><User><PKID>2</PKID></User><x></d>"),
+        QStringLiteral("<d><User><PKID>1</PKID></User></d><e/>"),
+        QStringLiteral("<d><User><PKID>1</PKID></User></d><!--tail-->  "),
+        QStringLiteral("<d><ForumPosts><a>1</a></ForumPosts><a>]]></a></d>"),
+        QStringLiteral("<d><User><PKID>1</PKID></User>") + QChar(0) + QStringLiteral("</d>"),
+        QStringLiteral("<d><User><PKID>1</PKID></User></d>") + QChar(0),
+        QStringLiteral("<d><User><PKID>1</PKID></User></d><!--c-->") + QChar(0) +
+            QStringLiteral("<x>"),
+        QStringLiteral("<d><User><PKID>1</PKID></User></d><!--") + QChar(0) + QStringLiteral("-->"),
+        // read as UTF-16 these bytes would be a well-formed document
+        QString::fromUtf16(u"\0<\0U\0s\0e\0r\0/\0>", 14),
+        // byte order mark, encoding declarations
+        QChar(0xFEFF) + QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>"
+                                       "<d><User><PKID>5</PKID></User></d>"),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                       "<d><User><PKID>6</PKID><n>\u00e9\u4e2d</n></User></d>"),
+        QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>\n<!--c-->\n"
+                       "<d><Message><a>1</a></Message></d>\n"),
+        QStringLiteral("<d><User a=\"&lt;&amp;\" xml:space=\"preserve\"><x>1</x> <y>2</y>"
+                       "</User></d>"),
+    };
+    for (int depth : {255, 256, 257, 258, 259})
+        documents.push_back(nested("User", depth));
+    const DocumentKind kinds[] = {DocumentKind::ThreadList,  DocumentKind::Thread,
+                                  DocumentKind::User,        DocumentKind::ExpertList,
+                                  DocumentKind::ContactList, DocumentKind::MessageList,
+                                  DocumentKind::ScoreList};
+    for (const QString& xml : documents) {
+        SCOPED_TRACE(xml.left(200).toStdString());
+        for (const DocumentKind kind : kinds) {
+            SCOPED_TRACE(int(kind));
+            const ResultDocument expected = reference::read(xml, kind);
+            const ResultDocument actual = readResultDocument(xml, kind);
+            ASSERT_EQ(actual.loaded, expected.loaded);
+            ASSERT_EQ(actual.records.size(), expected.records.size());
+            for (size_t r = 0; r < expected.records.size(); ++r)
+                EXPECT_EQ(actual.records[r].fields, expected.records[r].fields) << "record " << r;
+        }
+        EXPECT_EQ(readUserId(xml), reference::userId(xml));
+    }
 }
 
 TEST(ResultDocument, converts_numbers_like_atoi) {
