@@ -104,6 +104,28 @@ void BM_ReadListResponseAndRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadListResponseAndRows);
 
+QString threadListDocument() {
+    const QByteArray body = listResponseBody();
+    SoapResponseReader reader;
+    std::vector<SoapOutput> outputs;
+    reader.read(body, soapOperation(LumoraOperation::GetForumPostListByColumn), outputs);
+    return std::get<QString>(outputs[0].value);
+}
+
+// The inner document alone, as the caller holds it after the envelope was read.
+void BM_ReadThreadListDocument(benchmark::State& state) {
+    const QString document = threadListDocument();
+    for (auto _ : state) {
+        const ResultDocument doc = readResultDocument(document, DocumentKind::ThreadList);
+        if (doc.records.size() != kRows)
+            state.SkipWithError("rows missing");
+        benchmark::DoNotOptimize(doc.records.data());
+    }
+    state.SetBytesProcessed(state.iterations() * document.toUtf8().size());
+    state.counters["document_bytes"] = double(document.toUtf8().size());
+}
+BENCHMARK(BM_ReadThreadListDocument);
+
 void onStart(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
              const xmlChar**) {}
 void onEnd(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
@@ -125,6 +147,22 @@ void BM_BareLibxml2Sax2(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * body.size());
 }
 BENCHMARK(BM_BareLibxml2Sax2);
+
+void BM_BareLibxml2Sax2Document(benchmark::State& state) {
+    const QByteArray document = threadListDocument().toUtf8();
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = onStart;
+    sax.endElementNs = onEnd;
+    sax.characters = onCharacters;
+    for (auto _ : state) {
+        if (xmlSAXUserParseMemory(&sax, nullptr, document.constData(), int(document.size())) != 0)
+            state.SkipWithError("not well-formed");
+    }
+    state.SetBytesProcessed(state.iterations() * document.size());
+}
+BENCHMARK(BM_BareLibxml2Sax2Document);
 
 void BM_LoopbackCall(benchmark::State& state) {
     CannedServer server(httpAnswer(listResponseBody()));
