@@ -7,7 +7,13 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
+
+/// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 /// Scripted answers of the account calls, with a log of every call made.
 struct FakeAccounts {
