@@ -164,7 +164,25 @@ void BM_BareLibxml2Sax2Document(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLibxml2Sax2Document);
 
-void BM_LoopbackCall(benchmark::State& state) {
+// One call as a user action makes it: a fresh proxy, so a fresh connection, closed after the
+// answer was read.
+void BM_LoopbackCallFresh(benchmark::State& state) {
+    CannedServer server(httpAnswer(listResponseBody()));
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    for (auto _ : state) {
+        LumoraServices ws(url);
+        ws.fillCredentialHeader(LumoraOperation::GetForumPostListByColumn);
+        QString list;
+        int total = 0;
+        if (ws.GetForumPostListByColumn(3, 15, 1, &list, &total) < 0)
+            state.SkipWithError("call failed");
+        benchmark::DoNotOptimize(list.constData());
+    }
+}
+BENCHMARK(BM_LoopbackCallFresh)->UseRealTime();
+
+// Calls made in sequence through one proxy, which keeps its connection open between them.
+void BM_LoopbackCallKept(benchmark::State& state) {
     CannedServer server(httpAnswer(listResponseBody()));
     LumoraServices ws(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     ws.fillCredentialHeader(LumoraOperation::GetForumPostListByColumn);
@@ -176,7 +194,7 @@ void BM_LoopbackCall(benchmark::State& state) {
         benchmark::DoNotOptimize(list.constData());
     }
 }
-BENCHMARK(BM_LoopbackCall)->UseRealTime();
+BENCHMARK(BM_LoopbackCallKept)->UseRealTime();
 
 QByteArray listRequest(int port) {
     SoapClient client(QStringLiteral("http://127.0.0.1:%1").arg(port));
@@ -194,9 +212,28 @@ QByteArray listRequest(int port) {
            envelope;
 }
 
+// The same bytes both ways on a fresh loopback connection per exchange (connect, send, receive
+// the whole answer, close), with no HTTP or SOAP work: the floor of BM_LoopbackCallFresh.
+void BM_RawSocketExchangeFresh(benchmark::State& state) {
+    const QByteArray answer = httpAnswer(listResponseBody());
+    CannedServer server(answer);
+    const QByteArray request = listRequest(server.port());
+    QByteArray buffer;
+    for (auto _ : state) {
+        const int socket = connectLoopback(server.port());
+        if (socket < 0 || !rawExchange(socket, request, answer.size(), buffer))
+            state.SkipWithError("exchange failed");
+        if (socket >= 0)
+            ::close(socket);
+        benchmark::DoNotOptimize(buffer.constData());
+    }
+}
+BENCHMARK(BM_RawSocketExchangeFresh)->UseRealTime();
+
 // The same bytes both ways over one kept-open loopback connection, with no HTTP or SOAP work;
-// with decode = true the answer's body is also read into the outputs (the floor of a call).
-void rawExchange(benchmark::State& state, bool decode) {
+// with decode = true the answer's body is also read into the outputs (the floor of
+// BM_LoopbackCallKept).
+void rawExchangeKept(benchmark::State& state, bool decode) {
     const QByteArray body = listResponseBody();
     const QByteArray answer = httpAnswer(body);
     CannedServer server(answer);
@@ -216,15 +253,15 @@ void rawExchange(benchmark::State& state, bool decode) {
     ::close(socket);
 }
 
-void BM_RawSocketExchange(benchmark::State& state) {
-    rawExchange(state, false);
+void BM_RawSocketExchangeKept(benchmark::State& state) {
+    rawExchangeKept(state, false);
 }
-BENCHMARK(BM_RawSocketExchange)->UseRealTime();
+BENCHMARK(BM_RawSocketExchangeKept)->UseRealTime();
 
-void BM_RawSocketExchangeAndDecode(benchmark::State& state) {
-    rawExchange(state, true);
+void BM_RawSocketExchangeKeptAndDecode(benchmark::State& state) {
+    rawExchangeKept(state, true);
 }
-BENCHMARK(BM_RawSocketExchangeAndDecode)->UseRealTime();
+BENCHMARK(BM_RawSocketExchangeKeptAndDecode)->UseRealTime();
 
 } // namespace
 
