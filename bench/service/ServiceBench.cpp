@@ -212,54 +212,51 @@ QByteArray listRequest(int port) {
            envelope;
 }
 
-// The same bytes both ways on a fresh loopback connection per exchange (connect, send, receive
-// the whole answer, close), with no HTTP or SOAP work: the floor of BM_LoopbackCallFresh.
-void BM_RawSocketExchangeFresh(benchmark::State& state) {
-    const QByteArray answer = httpAnswer(listResponseBody());
-    CannedServer server(answer);
-    const QByteArray request = listRequest(server.port());
-    QByteArray buffer;
-    for (auto _ : state) {
-        const int socket = connectLoopback(server.port());
-        if (socket < 0 || !rawExchange(socket, request, answer.size(), buffer))
-            state.SkipWithError("exchange failed");
-        if (socket >= 0)
-            ::close(socket);
-        benchmark::DoNotOptimize(buffer.constData());
-    }
-}
-BENCHMARK(BM_RawSocketExchangeFresh)->UseRealTime();
-
-// The same bytes both ways over one kept-open loopback connection, with no HTTP or SOAP work;
-// with decode = true the answer's body is also read into the outputs (the floor of
-// BM_LoopbackCallKept).
-void rawExchangeKept(benchmark::State& state, bool decode) {
+// The same bytes both ways with no HTTP or SOAP work: on a fresh loopback connection per
+// exchange (connect, send, receive the whole answer, close) or on one kept open. With decode
+// the answer's body is also read into the outputs. These are the floors of the calls above.
+void rawExchange(benchmark::State& state, bool fresh, bool decode) {
     const QByteArray body = listResponseBody();
     const QByteArray answer = httpAnswer(body);
     CannedServer server(answer);
     const QByteArray request = listRequest(server.port());
-    const int socket = connectLoopback(server.port());
+    int socket = fresh ? -1 : connectLoopback(server.port());
     QByteArray buffer;
     SoapResponseReader reader;
     std::vector<SoapOutput> outputs;
     const auto& operation = soapOperation(LumoraOperation::GetForumPostListByColumn);
     for (auto _ : state) {
-        if (!rawExchange(socket, request, answer.size(), buffer))
+        if (fresh)
+            socket = connectLoopback(server.port());
+        if (socket < 0 || !rawExchange(socket, request, answer.size(), buffer))
             state.SkipWithError("exchange failed");
+        if (fresh && socket >= 0)
+            ::close(socket);
         if (decode && !reader.read(QByteArrayView(buffer).last(body.size()), operation, outputs))
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(buffer.constData());
     }
-    ::close(socket);
+    if (!fresh && socket >= 0)
+        ::close(socket);
 }
 
+void BM_RawSocketExchangeFresh(benchmark::State& state) {
+    rawExchange(state, true, false);
+}
+BENCHMARK(BM_RawSocketExchangeFresh)->UseRealTime();
+
+void BM_RawSocketExchangeFreshAndDecode(benchmark::State& state) {
+    rawExchange(state, true, true);
+}
+BENCHMARK(BM_RawSocketExchangeFreshAndDecode)->UseRealTime();
+
 void BM_RawSocketExchangeKept(benchmark::State& state) {
-    rawExchangeKept(state, false);
+    rawExchange(state, false, false);
 }
 BENCHMARK(BM_RawSocketExchangeKept)->UseRealTime();
 
 void BM_RawSocketExchangeKeptAndDecode(benchmark::State& state) {
-    rawExchangeKept(state, true);
+    rawExchange(state, false, true);
 }
 BENCHMARK(BM_RawSocketExchangeKeptAndDecode)->UseRealTime();
 
