@@ -324,6 +324,21 @@ TEST(ResultDocument, reads_like_a_dom_loaded_without_blank_nodes) {
     }
 }
 
+TEST(ResultDocument, refuses_nested_records_that_gather_too_much_text) {
+    // Each enclosing record holds the innermost text once more: 250 records of 300 KiB.
+    const QString text(300 * 1024, u'x');
+    const auto wrapped = [&](const char* tag) {
+        const QLatin1String name(tag);
+        return QStringLiteral("<%1>").arg(name).repeated(250) + text +
+               QStringLiteral("</%1>").arg(name).repeated(250);
+    };
+    EXPECT_FALSE(readResultDocument(wrapped("ForumPosts"), DocumentKind::ThreadList).loaded);
+    const ResultDocument capped = readResultDocument(wrapped("Message"), DocumentKind::MessageList);
+    ASSERT_TRUE(capped.loaded);
+    ASSERT_EQ(capped.records.size(), 10u);
+    EXPECT_EQ(capped.records[9].text(0), text);
+}
+
 TEST(ResultDocument, converts_numbers_like_atoi) {
     const struct {
         const char* text;
