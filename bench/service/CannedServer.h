@@ -6,8 +6,10 @@
 #include <thread>
 
 /** @short A loopback HTTP server for benchmarks: answers every request (header block plus a
- * Content-Length body) on every connection with the same canned bytes, keeping connections
- * open. Stops and joins its thread in the destructor. */
+ * Content-Length body) on every connection with the same canned bytes. It serves one
+ * connection at a time and keeps it open until the client closes it, then accepts the next,
+ * so clients may keep one connection or open a fresh one per exchange. Stops and joins its
+ * thread in the destructor. */
 class CannedServer {
 public:
     explicit CannedServer(QByteArray answer);
