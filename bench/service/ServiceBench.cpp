@@ -230,10 +230,11 @@ void rawExchange(benchmark::State& state, bool fresh, bool decode) {
             socket = connectLoopback(server.port());
         if (socket < 0 || !rawExchange(socket, request, answer.size(), buffer))
             state.SkipWithError("exchange failed");
-        if (fresh && socket >= 0)
-            ::close(socket);
         if (decode && !reader.read(QByteArrayView(buffer).last(body.size()), operation, outputs))
             state.SkipWithError("read failed");
+        // Closed after decoding, as a proxy closes its connection when it goes away.
+        if (fresh && socket >= 0)
+            ::close(socket);
         benchmark::DoNotOptimize(buffer.constData());
     }
     if (!fresh && socket >= 0)
