@@ -49,9 +49,9 @@ constexpr int kMaxDocumentDepth = 257;
 /// Most bytes of text gathered for the records of one document: nested records gather the
 /// same text once for each record that holds it.
 constexpr size_t kMaxGatheredTextBytes = 64 * 1024 * 1024;
-/// Names the reused parser's dictionary may hold before the parser is replaced, so hostile
-/// documents cannot grow it without end.
-constexpr size_t kMaxDictionaryNames = 4096;
+/// Bytes of names the reused parser's dictionary may hold before the parser is replaced, so
+/// hostile documents can neither grow it without end nor fill it up for the documents after.
+constexpr size_t kMaxDictionaryBytes = 256 * 1024;
 
 /// What a read gathers from each element with the record tag.
 struct Target {
@@ -265,7 +265,7 @@ bool StreamingReader::read(const QString& xml, const Target& target,
     m_ctxt->node = nullptr;
     m_target = nullptr;
     m_records = nullptr;
-    if (xmlDictSize(m_ctxt->dict) > int(kMaxDictionaryNames)) {
+    if (xmlDictGetUsage(m_ctxt->dict) > kMaxDictionaryBytes) {
         xmlFreeParserCtxt(m_ctxt);
         m_ctxt = nullptr;
     }
