@@ -87,7 +87,9 @@ public:
 
 private:
     struct OpenRecord {
-        enum class State { Between, InElement, InText };
+        /// Where the next text goes: nowhere, into a field element, or into a text or CDATA
+        /// child of the record that later text or CDATA may still extend.
+        enum class State { Between, InElement, InText, InCData };
         size_t index = 0;
         int depth = 0;
         int field = 0;
@@ -118,7 +120,8 @@ private:
     void markupChild(std::string_view text);
     void noteChild(int depth, bool text);
     void append(OpenRecord& record, std::string_view text);
-    void closeText(OpenRecord& record);
+    void openNode(OpenRecord& record, OpenRecord::State state);
+    void closeNode(OpenRecord& record);
     void storeField(OpenRecord& record);
     void storeNode(OpenRecord& record, std::string_view text);
     void finishRecord(OpenRecord& record);
@@ -283,11 +286,8 @@ void StreamingReader::startElement(const xmlChar* localName, const xmlChar* pref
     if (m_openCount) {
         noteChild(depth - 1, false);
         OpenRecord& record = top();
-        if (!m_target->wholeText && record.depth == depth - 1) {
-            closeText(record);
-            record.state = OpenRecord::State::InElement;
-            record.text.clear();
-        }
+        if (!m_target->wholeText && record.depth == depth - 1)
+            openNode(record, OpenRecord::State::InElement);
     }
     // Tag names are matched as written: a prefixed name never matches.
     if (!prefix && m_records->size() < m_target->recordLimit && localName == m_tag) {
@@ -339,26 +339,26 @@ void StreamingReader::characters(std::string_view text) {
     noteChild(m_depth, true);
     for (size_t i = 0; i < m_openCount; ++i) {
         OpenRecord& record = m_open[i];
+        // Text right after text joins it, as a DOM keeps one text node.
         if (!m_target->wholeText && record.depth == m_depth &&
-            record.state != OpenRecord::State::InText) {
-            record.state = OpenRecord::State::InText;
-            record.text.clear();
-        }
+            record.state != OpenRecord::State::InText)
+            openNode(record, OpenRecord::State::InText);
         append(record, text);
     }
 }
 
 void StreamingReader::cdata(std::string_view text) {
-    // An empty section leaves no node behind.
-    if (!m_openCount || m_failed || text.empty())
+    if (!m_openCount || m_failed)
         return;
     noteChild(m_depth, false);
     for (size_t i = 0; i < m_openCount; ++i) {
         OpenRecord& record = m_open[i];
-        if (!m_target->wholeText && record.depth == m_depth)
-            storeNode(record, text); // a field of its own, blank or not
-        else
-            append(record, text);
+        // A section is a field of its own, blank or empty, but one right after another (white
+        // space that does not count between them) joins it, as in a DOM.
+        if (!m_target->wholeText && record.depth == m_depth &&
+            record.state != OpenRecord::State::InCData)
+            openNode(record, OpenRecord::State::InCData);
+        append(record, text);
     }
 }
 
@@ -392,12 +392,18 @@ void StreamingReader::append(OpenRecord& record, std::string_view text) {
     record.text.append(text);
 }
 
-void StreamingReader::closeText(OpenRecord& record) {
-    if (record.state != OpenRecord::State::InText)
-        return;
+void StreamingReader::openNode(OpenRecord& record, OpenRecord::State state) {
+    closeNode(record);
+    record.state = state;
+    record.text.clear();
+}
+
+void StreamingReader::closeNode(OpenRecord& record) {
+    const OpenRecord::State state = record.state;
     record.state = OpenRecord::State::Between;
     // A DOM reports white space between the fields as text nodes, which do not count.
-    if (!isBlank(record.text))
+    if (state == OpenRecord::State::InCData ||
+        (state == OpenRecord::State::InText && !isBlank(record.text)))
         storeField(record);
 }
 
@@ -409,7 +415,7 @@ void StreamingReader::storeField(OpenRecord& record) {
 }
 
 void StreamingReader::storeNode(OpenRecord& record, std::string_view text) {
-    closeText(record);
+    closeNode(record);
     if (record.field < m_target->fieldSlots)
         (*m_records)[record.index].fields[size_t(record.field)] =
             QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -420,7 +426,7 @@ void StreamingReader::finishRecord(OpenRecord& record) {
     if (m_target->wholeText)
         storeField(record);
     else
-        closeText(record);
+        closeNode(record);
 }
 
 void StreamingReader::fail() {

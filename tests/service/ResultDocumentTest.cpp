@@ -5,7 +5,9 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -227,7 +229,7 @@ QString nested(const char* tag, int depth) {
     return xml;
 }
 
-TEST(ResultDocument, reads_like_a_dom_loaded_without_blank_nodes) {
+std::vector<QString> trickyDocuments() {
     std::vector<QString> documents = {
         // nested markup and the white space between it
         QStringLiteral("<R><ForumPosts><a>x<b>y</b>z</a><c><b>x</b> <i>y</i></c>"
@@ -305,22 +307,61 @@ TEST(ResultDocument, reads_like_a_dom_loaded_without_blank_nodes) {
     };
     for (int depth : {255, 256, 257, 258, 259})
         documents.push_back(nested("User", depth));
+    return documents;
+}
+
+// Compares every kind of reading and the user identifier with the DOM reading.
+void expectReadLikeTheDom(const QString& xml) {
+    SCOPED_TRACE(xml.left(200).toStdString());
     const DocumentKind kinds[] = {DocumentKind::ThreadList,  DocumentKind::Thread,
                                   DocumentKind::User,        DocumentKind::ExpertList,
                                   DocumentKind::ContactList, DocumentKind::MessageList,
                                   DocumentKind::ScoreList};
-    for (const QString& xml : documents) {
-        SCOPED_TRACE(xml.left(200).toStdString());
-        for (const DocumentKind kind : kinds) {
-            SCOPED_TRACE(int(kind));
-            const ResultDocument expected = reference::read(xml, kind);
-            const ResultDocument actual = readResultDocument(xml, kind);
-            ASSERT_EQ(actual.loaded, expected.loaded);
-            ASSERT_EQ(actual.records.size(), expected.records.size());
-            for (size_t r = 0; r < expected.records.size(); ++r)
-                EXPECT_EQ(actual.records[r].fields, expected.records[r].fields) << "record " << r;
+    for (const DocumentKind kind : kinds) {
+        SCOPED_TRACE(int(kind));
+        const ResultDocument expected = reference::read(xml, kind);
+        const ResultDocument actual = readResultDocument(xml, kind);
+        ASSERT_EQ(actual.loaded, expected.loaded);
+        ASSERT_EQ(actual.records.size(), expected.records.size());
+        for (size_t r = 0; r < expected.records.size(); ++r)
+            EXPECT_EQ(actual.records[r].fields, expected.records[r].fields) << "record " << r;
+    }
+    EXPECT_EQ(readUserId(xml), reference::userId(xml));
+}
+
+TEST(ResultDocument, reads_like_a_dom_loaded_without_blank_nodes) {
+    for (const QString& xml : trickyDocuments())
+        expectReadLikeTheDom(xml);
+}
+
+TEST(ResultDocument, reads_mutated_documents_like_the_dom) {
+    // Small edits of the tricky documents reach states no hand-written case does.
+    static constexpr char16_t kInserts[] = u"<>/&;! \n\r\t-?[]=\"'xUa\u00e9";
+    std::mt19937 random(20051);
+    for (const QString& original : trickyDocuments()) {
+        if (original.size() > 4000)
+            continue;
+        for (int round = 0; round < 40 && !original.isEmpty(); ++round) {
+            QString xml = original;
+            for (int edit = 0; edit < 1 + round % 3; ++edit) {
+                const qsizetype at = qsizetype(random() % size_t(xml.size() + 1));
+                switch (random() % 3) {
+                case 0:
+                    xml.insert(at, QChar(kInserts[random() % (std::size(kInserts) - 1)]));
+                    break;
+                case 1:
+                    xml.remove(at, 1);
+                    break;
+                default:
+                    if (!xml.isEmpty())
+                        xml.insert(at, xml.mid(qsizetype(random() % size_t(xml.size())), 4));
+                    break;
+                }
+            }
+            expectReadLikeTheDom(xml);
+            if (HasFatalFailure())
+                return;
         }
-        EXPECT_EQ(readUserId(xml), reference::userId(xml));
     }
 }
 
