@@ -3,7 +3,6 @@
 // The texts that start-up, the login dialog and registration show, each defined once.
 namespace apptext {
 
-inline constexpr char kAppTitle[] = "Kestrix 2005";
 inline constexpr char kWarningCaption[] = "Warning";
 
 // Login dialog and its wait window

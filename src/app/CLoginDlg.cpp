@@ -6,6 +6,7 @@
 #include "app/LoginCheck.h"
 #include "app/LumoraAccountService.h"
 #include "controls/DialogUnits.h"
+#include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
 
@@ -208,7 +209,7 @@ void CLoginDlg::OnLogin() {
     if (step.fieldFirst)
         markField();
     if (!step.message.isEmpty())
-        showDialogMessage(this, step.message, text(apptext::kAppTitle));
+        showDialogMessage(this, step.message, text(platform::kAppTitle));
     if (!step.fieldFirst)
         markField();
 

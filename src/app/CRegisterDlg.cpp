@@ -5,6 +5,7 @@
 #include "app/DialogMessage.h"
 #include "controls/CIconComboBox.h"
 #include "controls/DialogUnits.h"
+#include "platform/MessageBox.h"
 #include "platform/ProcessorId.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
@@ -236,7 +237,7 @@ void CRegisterDlg::OnOK() {
         created, [this] { return m_store.save(m_form.userName, m_form.password); });
     m_okButton->setEnabled(end.okEnabled);
     if (!end.message.isEmpty())
-        showDialogMessage(this, end.message, text(apptext::kAppTitle));
+        showDialogMessage(this, end.message, text(platform::kAppTitle));
     switch (end.result) {
     case RegistrationEnd::Result::Accepted:
         accept();

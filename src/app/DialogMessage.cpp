@@ -14,9 +14,5 @@ void showDialogMessage(QWidget* owner, const QString& text, const QString& capti
 }
 
 void showStartupMessage(const QString& text) {
-    platform::MessageBoxRequest request;
-    request.text = text;
-    request.caption = QString::fromUtf8(apptext::kAppTitle);
-    request.icon = platform::MessageIcon::Exclamation;
-    platform::showMessageBox(request);
+    platform::showAppMessage(text, platform::MessageIcon::Exclamation);
 }

@@ -1,6 +1,7 @@
 #include "app/RegistrationCheck.h"
 
 #include "app/AppTexts.h"
+#include "platform/MessageBox.h"
 #include "res/resource.h"
 
 #include <QRegularExpression>
@@ -17,8 +18,8 @@ FieldRefusal warning(const char* message, int field, bool selectAll) {
 }
 
 FieldRefusal serverSilent() {
-    return {QString::fromUtf8(apptext::kServerNoResponse), QString::fromUtf8(apptext::kAppTitle), 0,
-            false};
+    return {QString::fromUtf8(apptext::kServerNoResponse), QString::fromUtf8(platform::kAppTitle),
+            0, false};
 }
 
 std::optional<bool> askName(const AccountServiceFactory& services, const QString& userName) {

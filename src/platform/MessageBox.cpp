@@ -36,6 +36,15 @@ MessageResult showMessageBox(const MessageBoxRequest& request) {
     return defaultResult(request.buttons);
 }
 
+MessageResult showAppMessage(const QString& text, MessageIcon icon, QObject* owner) {
+    MessageBoxRequest request;
+    request.text = text;
+    request.caption = QString::fromUtf8(kAppTitle);
+    request.icon = icon;
+    request.owner = owner;
+    return showMessageBox(request);
+}
+
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
     MessageBoxHandler previous = std::move(installedHandler());
     installedHandler() = std::move(handler);

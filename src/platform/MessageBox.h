@@ -21,6 +21,9 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 /// The button the user chose; the values are the classic dialog result codes.
 enum class MessageResult { Ok = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
 
+/// The application's title: the caption of its message boxes and of its main window.
+inline constexpr char kAppTitle[] = "Kestrix 2005";
+
 struct MessageBoxRequest {
     QString text;
     QString caption;
@@ -33,6 +36,10 @@ using MessageBoxHandler = std::function<MessageResult(const MessageBoxRequest&)>
 
 /// Shows a modal box through the installed handler and returns the chosen button.
 MessageResult showMessageBox(const MessageBoxRequest& request);
+
+/// Shows an application box: caption kAppTitle and an OK button.
+MessageResult showAppMessage(const QString& text, MessageIcon icon = MessageIcon::None,
+                             QObject* owner = nullptr);
 
 /// Installs a handler (an empty one restores the default) and returns the previous one.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);

@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/RegistrationCheck.h"
+#include "platform/MessageBox.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_P(RegistrationTable, refuses_in_order_with_message_caption_and_field) {
 }
 
 const char* const kW = apptext::kWarningCaption;
-const char* const kT = apptext::kAppTitle;
+const char* const kT = platform::kAppTitle;
 const QStringList kNameAndEmail = {"IsUserExistsByName(newbie)",
                                    "IsUserExistsByEmail(newbie@example.org)"};
 

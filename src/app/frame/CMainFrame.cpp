@@ -31,7 +31,6 @@
 
 namespace {
 
-const char kTitle[] = "Kestrix 2005";
 const char kServerNoResponse[] = "The server does'nt response,please try again later.";
 const char kChatNoticeText[] =
     "Someone send chat message to you, please select chat panel to view the content!";
@@ -109,7 +108,7 @@ CMainFrame::CMainFrame(const QString& userDocument, QWidget* parent, NotifyShell
     , m_doc(new CKestrixDoc(this)) {
     if (shell)
         shell->setParent(this);
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(QString::fromUtf8(platform::kAppTitle));
     setWindowIcon(renderIcon(images::programIcon(), {QSize(16, 16), images::kProgramIconSize}));
     placeOnScreen();
     createActions();
@@ -394,11 +393,7 @@ void CMainFrame::showAbout() {
 }
 
 void CMainFrame::showMessage(const QString& text) {
-    platform::MessageBoxRequest request;
-    request.text = text;
-    request.caption = QString::fromLatin1(kTitle);
-    request.owner = this;
-    platform::showMessageBox(request);
+    platform::showAppMessage(text, platform::MessageIcon::None, this);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

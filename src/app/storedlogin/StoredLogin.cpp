@@ -1,6 +1,5 @@
 #include "app/storedlogin/StoredLogin.h"
 
-#include "app/AppTexts.h"
 #include "app/storedlogin/CDesCipher.h"
 #include "platform/AtomicFile.h"
 #include "platform/Directories.h"
@@ -94,11 +93,8 @@ StoredLogin loadFromFile(QFile& file, QObject* messageOwner) {
     file.close();
     if (record.size() != kLoginRecordSize) {
         login.outcome = StoredLoginOutcome::InvalidFile;
-        platform::MessageBoxRequest request;
-        request.text = QString::fromLatin1(kUserSettingFailure);
-        request.caption = QString::fromLatin1(apptext::kAppTitle);
-        request.owner = messageOwner;
-        platform::showMessageBox(request);
+        platform::showAppMessage(QString::fromLatin1(kUserSettingFailure),
+                                 platform::MessageIcon::None, messageOwner);
         return login;
     }
     const QByteArray userName = recordField(record, 0);

@@ -16,10 +16,7 @@
 namespace {
 
 void showConnectionBox(const char* text) {
-    platform::MessageBoxRequest request;
-    request.text = QString::fromUtf8(text);
-    request.caption = QString::fromUtf8(mail::kMessageBoxCaption);
-    platform::showMessageBox(request);
+    platform::showAppMessage(QString::fromUtf8(text));
 }
 
 int errorCode(QAbstractSocket::SocketError error) {

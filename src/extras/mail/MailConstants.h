@@ -42,7 +42,6 @@ inline constexpr char kAutoLocalHostName[] = "auto";
 inline constexpr char kMailerText[] = "CMailConnection v2.17";
 inline constexpr char kMultipartPreamble[] = "This is a multi-part message in MIME format";
 inline constexpr char kPasswordPrompt[] = "Password:";
-inline constexpr char kMessageBoxCaption[] = "Kestrix 2005";
 inline constexpr char kCannotCreateSocket[] = "不能创建socket";
 inline constexpr char kCannotConnectServer[] = "不能连接服务器";
 
