@@ -7,8 +7,6 @@
 
 // Login dialog and its wait window
 #define IDD_LOGIN_DIALOG 130
-#define IDB_LOGIN_BANNER 135
-#define IDI_SMALL_ICON 229
 #define IDD_MODELESS 181
 #define IDC_LOGIN_REGISTER 1000
 #define IDC_LOGIN_USERNAME 1001
@@ -39,9 +37,6 @@
 
 // Main frame: menu, toolbar, accelerators and notification icon share this id
 #define IDR_MAINFRAME 128
-#define IDR_MENU_IMAGES 185
-// Level pictures are icon IDI_LEVEL_BASE + level (230 for level 1 to 239 for level 10)
-#define IDI_LEVEL_BASE 229
 #define IDC_PANEL_TAB 1020
 #define IDD_PAGE_SOFT 189
 #define IDD_PAGE_HARD 190
@@ -49,8 +44,6 @@
 #define IDD_PAGE_PROG 192
 #define IDD_PAGE_MSGS 193
 #define IDD_PAGE_SECH 194
-// Notification message of the tray icon (WM_USER)
-#define WM_TRAY_NOTIFY 1024
 
 // Commands of menu 128
 #define ID_SAVE_THREAD 57603
