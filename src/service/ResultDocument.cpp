@@ -10,34 +10,6 @@
 
 namespace {
 
-struct KindShape {
-    const char* recordTag;
-    size_t recordLimit;
-    int fieldSlots;
-};
-
-constexpr size_t kAllRecords = SIZE_MAX;
-
-KindShape shapeOf(DocumentKind kind) {
-    switch (kind) {
-    case DocumentKind::ThreadList:
-        return {"ForumPosts", kAllRecords, 7};
-    case DocumentKind::Thread:
-        return {"ForumPost", 1, 23};
-    case DocumentKind::User:
-        return {"User", 1, 18};
-    case DocumentKind::ExpertList:
-        return {"User", 100, 8};
-    case DocumentKind::ContactList:
-        return {"User", 20, 6};
-    case DocumentKind::MessageList:
-        return {"Message", 10, 7};
-    case DocumentKind::ScoreList:
-        return {"User", 7, 4};
-    }
-    return {"", 0, 0};
-}
-
 // Entities are not substituted, no DTD is loaded, nothing is fetched. The text is already
 // decoded, so an encoding named in its declaration is ignored.
 constexpr int kDocumentParseOptions =
@@ -442,6 +414,26 @@ bool readRecords(const QString& xml, const Target& target, std::vector<DocumentR
 
 } // namespace
 
+DocumentShape documentShape(DocumentKind kind) {
+    switch (kind) {
+    case DocumentKind::ThreadList:
+        return {"ForumPosts", SIZE_MAX, 7};
+    case DocumentKind::Thread:
+        return {"ForumPost", 1, 23};
+    case DocumentKind::User:
+        return {"User", 1, 18};
+    case DocumentKind::ExpertList:
+        return {"User", 100, 8};
+    case DocumentKind::ContactList:
+        return {"User", 20, 6};
+    case DocumentKind::MessageList:
+        return {"Message", 10, 7};
+    case DocumentKind::ScoreList:
+        return {"User", 7, 4};
+    }
+    return {"", 0, 0};
+}
+
 QString DocumentRecord::text(int field) const {
     if (field < 0 || size_t(field) >= fields.size())
         return QString();
@@ -453,7 +445,7 @@ int DocumentRecord::number(int field) const {
 }
 
 ResultDocument readResultDocument(const QString& xml, DocumentKind kind) {
-    const KindShape shape = shapeOf(kind);
+    const DocumentShape shape = documentShape(kind);
     const Target target{shape.recordTag, shape.recordLimit, shape.fieldSlots, false};
     ResultDocument result;
     result.loaded = readRecords(xml, target, result.records);

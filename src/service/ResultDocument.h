@@ -21,6 +21,14 @@ enum class DocumentKind {
     ScoreList
 };
 
+/// The record tag of a kind, the most records read and the field slots of each record.
+struct DocumentShape {
+    const char* recordTag;
+    size_t recordLimit; ///< SIZE_MAX: every record
+    int fieldSlots;
+};
+DocumentShape documentShape(DocumentKind kind);
+
 struct DocumentRecord {
     std::vector<QString> fields; ///< exactly the kind's field slots; missing ones empty
     /// The field's text, empty when out of range.

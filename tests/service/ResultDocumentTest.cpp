@@ -15,32 +15,6 @@ namespace {
 // blank text nodes, records found by a walk in document order, fields read from child nodes.
 namespace reference {
 
-struct Shape {
-    const char* tag;
-    size_t limit;
-    int fieldSlots;
-};
-
-Shape shapeOf(DocumentKind kind) {
-    switch (kind) {
-    case DocumentKind::ThreadList:
-        return {"ForumPosts", SIZE_MAX, 7};
-    case DocumentKind::Thread:
-        return {"ForumPost", 1, 23};
-    case DocumentKind::User:
-        return {"User", 1, 18};
-    case DocumentKind::ExpertList:
-        return {"User", 100, 8};
-    case DocumentKind::ContactList:
-        return {"User", 20, 6};
-    case DocumentKind::MessageList:
-        return {"Message", 10, 7};
-    case DocumentKind::ScoreList:
-        return {"User", 7, 4};
-    }
-    return {"", 0, 0};
-}
-
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
@@ -84,10 +58,10 @@ ResultDocument read(const QString& xml, DocumentKind kind) {
     if (!doc)
         return result;
     result.loaded = true;
-    const Shape shape = shapeOf(kind);
+    const DocumentShape shape = documentShape(kind);
     std::vector<xmlNode*> found;
-    collect(xmlDocGetRootElement(doc.get()), shape.tag, found);
-    for (size_t i = 0; i < found.size() && i < shape.limit; ++i) {
+    collect(xmlDocGetRootElement(doc.get()), shape.recordTag, found);
+    for (size_t i = 0; i < found.size() && i < shape.recordLimit; ++i) {
         DocumentRecord record;
         record.fields.resize(size_t(shape.fieldSlots));
         int field = 0;
