@@ -10,6 +10,10 @@ if(KESTRIX_SANITIZE)
     add_link_options(-fsanitize=${KESTRIX_SANITIZE})
 endif()
 
+if(KESTRIX_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Folders are added while the tree grows; each one owns its own CMakeLists.txt.
 function(kestrix_add_subdirectory_if_present dir)
     if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
@@ -49,4 +53,16 @@ function(kestrix_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} benchmark::benchmark kestrix_warnings)
+endfunction()
+
+# kestrix_add_fuzz(name SOURCES a.cpp LIBRARIES lib...): a libFuzzer target, built only with
+# KESTRIX_FUZZ (e.g. CXX=clang++ -DKESTRIX_FUZZ=ON -DKESTRIX_SANITIZE=address,undefined).
+function(kestrix_add_fuzz name)
+    if(NOT KESTRIX_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kestrix_warnings)
 endfunction()
