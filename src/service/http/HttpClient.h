@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class EventSocket;
 
 /** @short A parsed absolute http URL: scheme, host, port, path and query ("extra"). */
 struct ParsedUrl {
