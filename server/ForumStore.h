@@ -10,29 +10,7 @@
 
 namespace lumora {
 
-struct UserRecord {
-    std::int64_t id = 0;
-    std::string name;
-    std::string email;
-    std::string passwordHash;
-    std::string token;
-    std::string nick;
-    int sex = 0;
-    int face = 1;
-    std::string trueName;
-    std::string address;
-    std::string phone;
-    std::string leader;
-    std::int64_t points = 0;
-    std::int64_t credit = 0;
-    int role = 0;
-    std::int64_t askCount = 0;
-    std::int64_t replyCount = 0;
-    std::int64_t createdAt = 0;
-    std::int64_t onlineUntil = 0;
-    int level = 1;
-};
-
+/** An account as it is created. */
 struct NewUser {
     std::string name;
     std::string email;
@@ -51,6 +29,14 @@ struct NewUser {
     int role = 0;
     std::int64_t createdAt = 0;
     std::int64_t onlineUntil = 0;
+};
+
+/// A stored account: what it was created with, plus what the forum keeps about it.
+struct UserRecord : NewUser {
+    std::int64_t id = 0;
+    std::int64_t askCount = 0;
+    std::int64_t replyCount = 0;
+    int level = 1;
 };
 
 /** One row of a thread list. */
