@@ -132,8 +132,7 @@ void onEnd(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
 void onCharacters(void*, const xmlChar*, int) {}
 
 // The floor: libxml2 reporting the same bytes to callbacks that do nothing.
-void BM_BareLibxml2Sax2(benchmark::State& state) {
-    const QByteArray body = listResponseBody();
+void bareLibxml2Sax2(benchmark::State& state, const QByteArray& bytes) {
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
     sax.initialized = XML_SAX2_MAGIC;
@@ -141,26 +140,19 @@ void BM_BareLibxml2Sax2(benchmark::State& state) {
     sax.endElementNs = onEnd;
     sax.characters = onCharacters;
     for (auto _ : state) {
-        if (xmlSAXUserParseMemory(&sax, nullptr, body.constData(), int(body.size())) != 0)
+        if (xmlSAXUserParseMemory(&sax, nullptr, bytes.constData(), int(bytes.size())) != 0)
             state.SkipWithError("not well-formed");
     }
-    state.SetBytesProcessed(state.iterations() * body.size());
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_BareLibxml2Sax2(benchmark::State& state) {
+    bareLibxml2Sax2(state, listResponseBody());
 }
 BENCHMARK(BM_BareLibxml2Sax2);
 
 void BM_BareLibxml2Sax2Document(benchmark::State& state) {
-    const QByteArray document = threadListDocument().toUtf8();
-    xmlSAXHandler sax;
-    std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
-    sax.startElementNs = onStart;
-    sax.endElementNs = onEnd;
-    sax.characters = onCharacters;
-    for (auto _ : state) {
-        if (xmlSAXUserParseMemory(&sax, nullptr, document.constData(), int(document.size())) != 0)
-            state.SkipWithError("not well-formed");
-    }
-    state.SetBytesProcessed(state.iterations() * document.size());
+    bareLibxml2Sax2(state, threadListDocument().toUtf8());
 }
 BENCHMARK(BM_BareLibxml2Sax2Document);
 
