@@ -11,9 +11,9 @@
 #include "app/CLoginDlg.h"
 #include "app/CRegisterDlg.h"
 #include "app/CredentialStore.h"
-#include "app/LumoraAccountService.h"
 #include "app/frame/CMainFrame.h"
 #include "res/resource.h"
+#include "session/LumoraAccountService.h"
 
 #include <QApplication>
 #include <QDir>

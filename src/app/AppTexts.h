@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/SessionTexts.h"
+
 // The texts that start-up, the login dialog and registration show, each defined once.
 namespace apptext {
 
@@ -19,16 +21,14 @@ inline constexpr char kWaitText[] = "Connect to the server, wait a minute.....";
 inline constexpr char kTooManyAttempts[] = "You have try three times, quit programme now!";
 inline constexpr char kUserNameBlank[] = "User name can't be blank!";
 inline constexpr char kUserPasswordBlank[] = "User password can't be blank!";
-inline constexpr char kServerNoResponse[] = "The server does'nt response,please try again later.";
+using sessiontext::kServerNoResponse;
 inline constexpr char kPasswordWrong[] = "The password is not correct,please enter again!";
 inline constexpr char kUserNameWrong[] = "The user name is not correct,please enter again!";
 inline constexpr char kFileOpenFailure[] = "File open failure!";
 
 // Start-up messages
-inline constexpr char kStartupUserNameWrong[] =
-    "The user name you entered is not correct,please try again!";
-inline constexpr char kNetworkFailure[] =
-    "Network failure or wrong password,please try again later!";
+using sessiontext::kNetworkFailure;
+using sessiontext::kStartupUserNameWrong;
 
 // Registration dialog and its wait window
 inline constexpr char kRegisterTitle[] = "New User Register";

@@ -3,12 +3,12 @@
 #include "app/CLoginDlg.h"
 #include "app/CModeless.h"
 #include "app/DialogMessage.h"
-#include "app/LumoraAccountService.h"
-#include "app/UserIdentification.h"
 #include "app/frame/CMainFrame.h"
 #include "platform/LocalAddress.h"
 #include "platform/SingleInstance.h"
 #include "res/ImagePaths.h"
+#include "session/LumoraAccountService.h"
+#include "session/UserIdentification.h"
 
 #include <QCoreApplication>
 
@@ -76,7 +76,7 @@ bool CKestrixApp::InitInstance() {
     }
     m_userDocument = identity.userDocument;
 
-    m_mainFrame = new CMainFrame(m_userDocument);
+    m_mainFrame = new CMainFrame(m_userDocument, nullptr, nullptr, m_services);
     delete waitWindow.data();
     if (!m_mainFrame->created()) {
         delete m_mainFrame.data();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AccountService.h"
 #include "app/frame/CMainFrame.h"
+#include "session/AccountService.h"
 
 #include <QPointer>
 #include <QString>

@@ -4,11 +4,11 @@
 #include "app/CRegisterDlg.h"
 #include "app/DialogMessage.h"
 #include "app/LoginCheck.h"
-#include "app/LumoraAccountService.h"
 #include "controls/DialogUnits.h"
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
+#include "session/LumoraAccountService.h"
 
 #include <QIcon>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AccountService.h"
 #include "app/CredentialStore.h"
+#include "session/AccountService.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AccountService.h"
 #include "app/CRegWaitDlg.h"
 #include "app/CredentialStore.h"
 #include "app/RegistrationCheck.h"
+#include "session/AccountService.h"
 
 #include <QDialog>
 #include <QPointer>

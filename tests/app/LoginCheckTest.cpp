@@ -1,4 +1,4 @@
-#include "FakeAccountService.h"
+#include "FakeCredentialStore.h"
 
 #include "app/AppTexts.h"
 #include "app/LoginCheck.h"

@@ -5,11 +5,11 @@
 #include "app/CLoginDlg.h"
 #include "app/CRegisterDlg.h"
 #include "app/CredentialStore.h"
-#include "app/LumoraAccountService.h"
 #include "app/frame/CMainFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "res/resource.h"
+#include "session/LumoraAccountService.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -8,13 +8,14 @@
 #include "app/frame/SvgImages.h"
 #include "app/frame/ToolbarImages.h"
 #include "controls/CNotifyIcon.h"
-#include "controls/SelectionState.h"
 #include "platform/BuildConfig.h"
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
-#include "service/LumoraServices.h"
 #include "service/ResultDocument.h"
+#include "session/LumoraAccountService.h"
+#include "session/SelectionState.h"
+#include "session/ServiceCall.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,23 +32,10 @@
 
 namespace {
 
-const char kServerNoResponse[] = "The server does'nt response,please try again later.";
 const char kChatNoticeText[] =
     "Someone send chat message to you, please select chat panel to view the content!";
 const char kChatNoticeTitle[] = "Chat Message";
 const char kReady[] = "Ready";
-
-// Positions of the identity in the User record.
-enum UserField {
-    FieldUserId = 0,
-    FieldUserName = 1,
-    FieldPassword = 2,
-    FieldNickName = 3,
-    FieldPoints = 5,
-    FieldCredit = 7,
-    FieldRole = 15,
-    FieldLevel = 17,
-};
 
 struct PaneLayout {
     int width;
@@ -64,6 +52,9 @@ constexpr PaneLayout kPanes[CMainFrame::kPaneCount] = {
     {78, "Points:"},
     {88, "Online:"},
 };
+
+// The key of a close put off until the running call ends.
+constexpr int kCloseKey = 1;
 
 // Toolbar buttons are the image plus this margin in each direction.
 constexpr int kButtonMargin = 8;
@@ -103,9 +94,11 @@ bool contains(const Container& ids, int id) {
 
 } // namespace
 
-CMainFrame::CMainFrame(const QString& userDocument, QWidget* parent, NotifyShell* shell)
+CMainFrame::CMainFrame(const QString& userDocument, QWidget* parent, NotifyShell* shell,
+                       AccountServiceFactory services)
     : QMainWindow(parent)
-    , m_doc(new CKestrixDoc(this)) {
+    , m_doc(new CKestrixDoc(this))
+    , m_session(services ? std::move(services) : lumoraAccountServiceFactory()) {
     if (shell)
         shell->setParent(this);
     setWindowTitle(QString::fromUtf8(platform::kAppTitle));
@@ -115,9 +108,13 @@ CMainFrame::CMainFrame(const QString& userDocument, QWidget* parent, NotifyShell
     createMenuBar();
     createToolBar();
     createStatusBar();
-    if (!readIdentity(userDocument))
+    if (!m_session.readIdentity(userDocument)) {
+        showMessage(QString::fromLatin1(kDocumentLoadFailed));
         return;
-    m_onlineCount = fetchOnlineCount();
+    }
+    const QString failure = m_session.fetchOnlineCount();
+    if (!failure.isNull())
+        showMessage(failure);
     showPanes();
     m_view = new CKestrixView(this);
     setCentralWidget(m_view);
@@ -225,42 +222,13 @@ void CMainFrame::createStatusBar() {
     }
 }
 
-bool CMainFrame::readIdentity(const QString& userDocument) {
-    const ResultDocument document = readResultDocument(userDocument, DocumentKind::User);
-    if (!document.loaded) {
-        showMessage(QString::fromLatin1(kDocumentLoadFailed));
-        return false;
-    }
-    // A document without a User record leaves every member empty, like missing children.
-    const DocumentRecord record =
-        document.records.empty() ? DocumentRecord{} : document.records.front();
-    m_identity.userId = record.number(FieldUserId);
-    m_identity.role = record.number(FieldRole);
-    m_identity.userName = record.text(FieldUserName);
-    m_identity.password = record.text(FieldPassword);
-    m_identity.nickName = record.text(FieldNickName);
-    m_identity.credit = record.number(FieldCredit);
-    m_identity.points = record.number(FieldPoints);
-    m_identity.level = record.number(FieldLevel);
-    return true;
-}
-
-std::optional<int> CMainFrame::fetchOnlineCount() {
-    LumoraServices services(platform::serviceUrl());
-    services.fillCredentialHeader(LumoraOperation::GetUserListOnline);
-    QString list;
-    int total = 0;
-    if (services.GetUserListOnline(kOnlinePageSize, kOnlinePageIndex, &list, &total) < 0) {
-        showMessage(QString::fromLatin1(kServerNoResponse));
-        return std::nullopt;
-    }
-    return total;
-}
-
 void CMainFrame::showPanes() {
-    m_panes[PaneUser]->setText(QString::fromLatin1(kPanes[PaneUser].label) + m_identity.userName);
-    m_panes[PaneNick]->setText(QString::fromLatin1(kPanes[PaneNick].label) + m_identity.nickName);
-    const QImage level = renderImage(images::levelImage(m_identity.level), images::kLevelImageSize);
+    m_panes[PaneUser]->setText(QString::fromLatin1(kPanes[PaneUser].label) +
+                               m_session.identity().userName);
+    m_panes[PaneNick]->setText(QString::fromLatin1(kPanes[PaneNick].label) +
+                               m_session.identity().nickName);
+    const QImage level =
+        renderImage(images::levelImage(m_session.identity().level), images::kLevelImageSize);
     if (!level.isNull())
         m_panes[PaneLevel]->setPixmap(QPixmap::fromImage(level));
     showAccountPanes();
@@ -268,11 +236,12 @@ void CMainFrame::showPanes() {
 
 void CMainFrame::showAccountPanes() {
     m_panes[PaneCredit]->setText(QString::fromLatin1(kPanes[PaneCredit].label) +
-                                 QString::number(m_identity.credit));
+                                 QString::number(m_session.identity().credit));
     m_panes[PanePoints]->setText(QString::fromLatin1(kPanes[PanePoints].label) +
-                                 QString::number(m_identity.points));
-    m_panes[PaneOnline]->setText(QString::fromLatin1(kPanes[PaneOnline].label) +
-                                 (m_onlineCount ? QString::number(*m_onlineCount) : QString()));
+                                 QString::number(m_session.identity().points));
+    m_panes[PaneOnline]->setText(
+        QString::fromLatin1(kPanes[PaneOnline].label) +
+        (m_session.onlineCount() ? QString::number(*m_session.onlineCount()) : QString()));
 }
 
 void CMainFrame::createNotifyIcon(NotifyShell* shell) {
@@ -298,7 +267,7 @@ void CMainFrame::updateCommandStates() {
     for (const auto& [id, action] : m_actions) {
         bool enabled = isFrameCommand(id) || (m_view && m_view->handlesCommand(id));
         if (id == ID_ADMIN)
-            enabled = enabled && isAdminRole(m_identity.role);
+            enabled = enabled && isAdminRole(m_session.identity().role);
         action->setEnabled(enabled);
     }
     m_actions.at(ID_VIEW_TOOLBAR)->setChecked(m_toolBar->isVisibleTo(this));
@@ -357,33 +326,11 @@ void CMainFrame::ShowChatNotice() {
 }
 
 void CMainFrame::RefreshUserInfo() {
-    LumoraServices services(platform::serviceUrl());
-    services.fillCredentialHeader(LumoraOperation::GetUserByUserName);
-    QString userDocument;
-    int total = 0;
-    bool answered =
-        services.GetUserByUserName(m_identity.userName, m_identity.password, &userDocument) >= 0;
-    if (answered) {
-        services.fillCredentialHeader(LumoraOperation::GetUserListOnline);
-        QString list;
-        answered =
-            services.GetUserListOnline(kOnlinePageSize, kOnlinePageIndex, &list, &total) >= 0;
-    }
-    if (!answered) {
-        showMessage(QString::fromLatin1(kServerNoResponse));
+    const QString failure = m_session.refresh();
+    if (!failure.isNull()) {
+        showMessage(failure);
         return;
     }
-    const ResultDocument document = readResultDocument(userDocument, DocumentKind::User);
-    if (!document.loaded) {
-        showMessage(QString::fromLatin1(kDocumentLoadFailed));
-        return;
-    }
-    // Without a User record there is nothing to take over; the panes keep their values.
-    if (!document.records.empty()) {
-        m_identity.credit = document.records.front().number(FieldCredit);
-        m_identity.points = document.records.front().number(FieldPoints);
-    }
-    m_onlineCount = total;
     showAccountPanes();
 }
 
@@ -397,14 +344,15 @@ void CMainFrame::showMessage(const QString& text) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_created && !m_offlineSent) {
-        m_offlineSent = true;
-        LumoraServices services(platform::serviceUrl());
-        services.fillCredentialHeader(LumoraOperation::SetUserOffline);
-        bool answer = false;
-        // Going offline is best effort: the window closes whatever the server says.
-        services.SetUserOffline(m_identity.userId, &answer);
+    // A close that arrives while a call runs waits for it, so the user goes offline once,
+    // after the call, and nothing lands in a closed window.
+    if (ServiceCall::busy()) {
+        event->ignore();
+        ServiceCall::whenIdle(this, kCloseKey, [this] { close(); });
+        return;
     }
+    if (m_created)
+        m_session.goOffline();
     if (m_notifyIcon)
         m_notifyIcon->SetIcon(QIcon());
     event->accept();

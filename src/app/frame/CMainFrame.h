@@ -1,12 +1,11 @@
 #pragma once
 
-#include "controls/LoginIdentity.h"
-#include "controls/MainFrameInterface.h"
+#include "session/MainFrameInterface.h"
+#include "session/UserSession.h"
 
 #include <QMainWindow>
 
 #include <map>
-#include <optional>
 
 class CKestrixDoc;
 class CKestrixView;
@@ -29,21 +28,19 @@ public:
     /// Status bar panes after the message pane (pane 0).
     enum Pane { PaneUser = 1, PaneNick, PaneLevel, PaneCredit, PanePoints, PaneOnline };
     static constexpr int kPaneCount = 7;
-    /// The online count is asked for with this page.
-    static constexpr int kOnlinePageSize = 20;
-    static constexpr int kOnlinePageIndex = 1;
     static constexpr int kChatNoticeTimeoutMs = 4000;
 
     /// @param userDocument the text GetUserByUserName returned at login.
     /// @param shell the notification area; nullptr takes the desktop's own.
+    /// @param services the account calls; empty takes the real service.
     explicit CMainFrame(const QString& userDocument, QWidget* parent = nullptr,
-                        NotifyShell* shell = nullptr);
+                        NotifyShell* shell = nullptr, AccountServiceFactory services = {});
     ~CMainFrame() override;
 
     /// False when the user document could not be read: the frame must not be shown.
     bool created() const { return m_created; }
 
-    LoginIdentity identity() const override { return m_identity; }
+    LoginIdentity identity() const override { return m_session.identity(); }
     void SetStatusText(const QString& text) override;
     void ShowChatNotice() override;
     void RefreshUserInfo() override;
@@ -72,8 +69,6 @@ private:
     void createToolBar();
     void createStatusBar();
     void createNotifyIcon(NotifyShell* shell);
-    bool readIdentity(const QString& userDocument);
-    std::optional<int> fetchOnlineCount();
     void showPanes();
     void showAccountPanes();
     void updateCommandStates();
@@ -88,8 +83,6 @@ private:
     CNotifyIcon* m_notifyIcon = nullptr;
     std::map<int, QAction*> m_actions;
     QLabel* m_panes[kPaneCount] = {};
-    LoginIdentity m_identity;
-    std::optional<int> m_onlineCount;
+    UserSession m_session;
     bool m_created = false;
-    bool m_offlineSent = false;
 };

@@ -1,8 +1,8 @@
 #include "app/frame/CPanelTabCtrl.h"
 
 #include "app/frame/PanelFactory.h"
-#include "controls/SelectionState.h"
 #include "res/resource.h"
+#include "session/SelectionState.h"
 
 #include <QEvent>
 #include <QTabBar>

@@ -1,7 +1,7 @@
 #include "app/frame/PanelFactory.h"
 
-#include "controls/SelectionState.h"
 #include "res/resource.h"
+#include "session/SelectionState.h"
 
 #include <QWidget>
 

@@ -6,11 +6,11 @@
 #include "app/frame/CMenuBar.h"
 #include "app/frame/CPanelTabCtrl.h"
 #include "controls/CNotifyIcon.h"
-#include "controls/SelectionState.h"
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
 #include "service/ResultDocument.h"
+#include "session/SelectionState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,12 +22,15 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -70,8 +73,10 @@ std::string escaped(const QString& xml) {
 struct HealthyServer {
     std::atomic<int> online{7};
     std::atomic<int> credit{75};
+    std::atomic<int> delayMs{0};
 
     std::string operator()(const std::string& operation) const {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
         if (operation == "GetUserListOnline")
             return CannedSoapPeer::envelope(operation, "<GetUserListOnlineResult>&lt;x/&gt;</"
                                                        "GetUserListOnlineResult><totalCount>" +
@@ -237,6 +242,31 @@ TEST_F(MainFrameTest, every_exit_path_marks_user_offline_once) {
         EXPECT_EQ(m_peer.count("SetUserOffline"), static_cast<int>(path) + 1) << path;
         EXPECT_EQ(m_shell->calls.back(), RecordingNotifyShell::Call::Delete) << path;
     }
+}
+
+TEST_F(MainFrameTest, slow_server_keeps_window_alive_and_close_waits_for_the_call) {
+    auto frame = makeFrame(userDocument(fullUser("75", "150", "3", "5")));
+    frame->show();
+    m_server.delayMs = 300;
+    m_server.online = 12;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    QTimer::singleShot(0, frame.get(), [&] { frame->close(); });
+
+    frame->RefreshUserInfo();
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->paneText(CMainFrame::PaneOnline), QStringLiteral("Online:12"));
+    EXPECT_EQ(m_peer.count("SetUserOffline"), 0);
+
+    m_server.delayMs = 0;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    frame->close();
+    EXPECT_EQ(m_peer.count("SetUserOffline"), 1);
+    EXPECT_TRUE(m_boxes.texts().isEmpty());
 }
 
 TEST_F(MainFrameTest, tray_menu_is_file_popup_and_double_click_saves_thread) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/LoginIdentity.h"
+#include "session/LoginIdentity.h"
 
 #include <QString>
 

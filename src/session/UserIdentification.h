@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AccountService.h"
+#include "session/AccountService.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "controls/SelectionState.h"
+#include "session/SelectionState.h"
 
 SelectionState& selection() {
     static SelectionState state;

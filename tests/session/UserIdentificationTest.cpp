@@ -1,8 +1,7 @@
 #include "FakeAccountService.h"
 
-#include "app/AppTexts.h"
-#include "app/UserIdentification.h"
 #include "service/ResultDocument.h"
+#include "session/UserIdentification.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +40,19 @@ TEST_P(IdentifyTable, ends_at_the_first_failure_with_its_message) {
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, IdentifyTable,
-    ::testing::Values(
-        IdentifyCase{"server_silent", std::nullopt, kDoc, true, apptext::kServerNoResponse, 1},
-        IdentifyCase{"unknown_user", false, kDoc, true, apptext::kStartupUserNameWrong, 1},
-        IdentifyCase{"document_call_fails", true, std::nullopt, true, apptext::kNetworkFailure, 2},
-        IdentifyCase{"malformed_document", true, QStringLiteral("<User><PKID>4"), true,
-                     kDocumentLoadFailed, 2},
-        IdentifyCase{"document_without_pkid", true, QStringLiteral("<User/>"), true,
-                     kDocumentLoadFailed, 2},
-        IdentifyCase{"set_online_fails", true, kDoc, false, apptext::kNetworkFailure, 3},
-        IdentifyCase{"identified", true, kDoc, true, "", 3}),
+    ::testing::Values(IdentifyCase{"server_silent", std::nullopt, kDoc, true,
+                                   "The server does'nt response,please try again later.", 1},
+                      IdentifyCase{"unknown_user", false, kDoc, true,
+                                   "The user name you entered is not correct,please try again!", 1},
+                      IdentifyCase{"document_call_fails", true, std::nullopt, true,
+                                   "Network failure or wrong password,please try again later!", 2},
+                      IdentifyCase{"malformed_document", true, QStringLiteral("<User><PKID>4"),
+                                   true, "Failed loading the XML stream into the DOM.", 2},
+                      IdentifyCase{"document_without_pkid", true, QStringLiteral("<User/>"), true,
+                                   "Failed loading the XML stream into the DOM.", 2},
+                      IdentifyCase{"set_online_fails", true, kDoc, false,
+                                   "Network failure or wrong password,please try again later!", 3},
+                      IdentifyCase{"identified", true, kDoc, true, "", 3}),
     [](const ::testing::TestParamInfo<IdentifyCase>& info) {
         return std::string(info.param.name);
     });

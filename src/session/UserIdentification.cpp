@@ -1,7 +1,7 @@
-#include "app/UserIdentification.h"
+#include "session/UserIdentification.h"
 
-#include "app/AppTexts.h"
 #include "service/ResultDocument.h"
+#include "session/SessionTexts.h"
 
 namespace {
 
@@ -17,13 +17,13 @@ Identification identifyUser(AccountService& service, const QString& userName,
                             const QString& password, const std::function<QString()>& localAddress) {
     const std::optional<bool> exists = service.isUserExistsByName(userName);
     if (!exists)
-        return failure(apptext::kServerNoResponse);
+        return failure(sessiontext::kServerNoResponse);
     if (!*exists)
-        return failure(apptext::kStartupUserNameWrong);
+        return failure(sessiontext::kStartupUserNameWrong);
 
     std::optional<QString> document = service.getUserByUserName(userName, password);
     if (!document)
-        return failure(apptext::kNetworkFailure);
+        return failure(sessiontext::kNetworkFailure);
 
     // A document without a PKID cannot name the user: refused like a malformed one.
     const std::optional<int> userId = readUserId(*document);
@@ -31,7 +31,7 @@ Identification identifyUser(AccountService& service, const QString& userName,
         return failure(kDocumentLoadFailed);
 
     if (!service.setUserOnline(*userId, localAddress()))
-        return failure(apptext::kNetworkFailure);
+        return failure(sessiontext::kNetworkFailure);
 
     Identification result;
     result.ok = true;

@@ -1,4 +1,4 @@
-#include "controls/MainFrameInterface.h"
+#include "session/MainFrameInterface.h"
 
 namespace {
 MainFrameInterface* g_instance = nullptr;

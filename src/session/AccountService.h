@@ -21,10 +21,11 @@ struct NewUserRecord {
     QString userGuid;
 };
 
-/** @short The account calls of login, start-up and registration.
+/** @short The account calls of login, start-up, registration and the main frame.
  *
  * One object serves one user action. Every call answers nothing (std::nullopt or false)
  * when the call itself failed, so the dialogs can be driven in tests without a network.
+ * Implementations that reach the network run each call through ServiceCall.
  */
 class AccountService {
 public:
@@ -38,6 +39,10 @@ public:
     virtual bool setUserOnline(int userId, const QString& ipAddress) = 0;
     virtual std::optional<bool> isUserExistsByEmail(const QString& email) = 0;
     virtual std::optional<bool> createNewUser(const NewUserRecord& user) = 0;
+    /// The number of users online (the total of the online list).
+    virtual std::optional<int> onlineUserCount() = 0;
+    /// True when the call succeeded; the service's answer is not consulted.
+    virtual bool setUserOffline(int userId) = 0;
 };
 
 /// Creates the fresh service object of one user action.

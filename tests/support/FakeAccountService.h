@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/AccountService.h"
-#include "app/CredentialStore.h"
+#include "session/AccountService.h"
 
 #include <QStringList>
 
@@ -23,6 +22,8 @@ struct FakeAccounts {
     bool online = true;
     std::optional<bool> emailTaken = false;
     std::optional<bool> created = true;
+    std::optional<int> onlineCount = 5;
+    bool offline = true;
 
     QStringList calls;
     std::vector<NewUserRecord> newUsers;
@@ -60,6 +61,14 @@ public:
         m_accounts.newUsers.push_back(user);
         return m_accounts.created;
     }
+    std::optional<int> onlineUserCount() override {
+        m_accounts.calls << QStringLiteral("GetUserListOnline");
+        return m_accounts.onlineCount;
+    }
+    bool setUserOffline(int userId) override {
+        m_accounts.calls << QStringLiteral("SetUserOffline(%1)").arg(userId);
+        return m_accounts.offline;
+    }
 
 private:
     FakeAccounts& m_accounts;
@@ -71,22 +80,3 @@ inline AccountServiceFactory FakeAccounts::factory() {
         return std::make_unique<FakeAccountService>(*this);
     };
 }
-
-/// A stored login in memory: what load finds and how save ends.
-class FakeCredentialStore : public CredentialStore {
-public:
-    StoredLogin stored;
-    SaveOutcome saveOutcome = SaveOutcome::Saved;
-    QStringList saves;
-
-    StoredLogin load(QObject*) override { return stored; }
-    SaveOutcome save(const QString& userName, const QString& password) override {
-        saves << userName + QLatin1Char('/') + password;
-        if (saveOutcome == SaveOutcome::Saved) {
-            stored.outcome = StoredLoginOutcome::ReadFromRegistry;
-            stored.userName = userName;
-            stored.password = password;
-        }
-        return saveOutcome;
-    }
-};
