@@ -44,6 +44,7 @@
 #define IDD_PAGE_PROG 192
 #define IDD_PAGE_MSGS 193
 #define IDD_PAGE_SECH 194
+#define IDC_WEB_BROWSER 1027
 
 // Commands of menu 128
 #define ID_SAVE_THREAD 57603

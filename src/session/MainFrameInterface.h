@@ -14,7 +14,7 @@ public:
     virtual ~MainFrameInterface();
 
     virtual LoginIdentity identity() const = 0;
-    /// Replaces the text of the message pane (pane 0); an empty text clears it.
+    /// Replaces the text of the message pane (pane 0); an empty text shows the idle text.
     virtual void SetStatusText(const QString& text) = 0;
     /// Announces a waiting chat message with a balloon on the notification icon.
     virtual void ShowChatNotice() = 0;

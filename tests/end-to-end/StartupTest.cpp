@@ -102,7 +102,8 @@ TEST_F(StartupTest, unknown_user_entered_without_checks_ends_startup_with_messag
     EXPECT_FALSE(app.InitInstance());
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     const platform::MessageBoxRequest& box = m_boxes.requests().front();
-    EXPECT_EQ(box.text, QString::fromUtf8(apptext::kStartupUserNameWrong));
+    EXPECT_EQ(box.text,
+              QStringLiteral("The user name you entered is not correct,please try again!"));
     EXPECT_EQ(box.caption, QStringLiteral("Kestrix 2005"));
     EXPECT_EQ(box.icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(app.mainFrame(), nullptr);

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "session/AccountService.h"
 
 #include <QStringList>
 
 #include <map>
 #include <optional>
-#include <ostream>
 #include <vector>
-
-/// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 /// Scripted answers of the account calls, with a log of every call made.
 struct FakeAccounts {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/ForumService.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +33,13 @@ signals:
     void commandsChanged();
 
 private:
+    void registerCommands();
+    /// A personal list of the current forum panel; the refusal when no forum is shown.
+    void listPersonal(ThreadListMode mode, const char* refusal);
+    void OnFresh();
+    void openWebPage(const char* path);
+    void showMessage(const char* text);
+
     CPanelTabCtrl* m_tabCtrl;
     std::map<int, CommandHandler> m_handlers;
 };

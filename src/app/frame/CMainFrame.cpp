@@ -313,7 +313,8 @@ QLabel* CMainFrame::pane(int index) const {
 }
 
 void CMainFrame::SetStatusText(const QString& text) {
-    m_panes[0]->setText(text);
+    // An idle message pane says so.
+    m_panes[0]->setText(text.isEmpty() ? QString::fromLatin1(kReady) : text);
 }
 
 void CMainFrame::ShowChatNotice() {

@@ -1,6 +1,7 @@
 #include "app/frame/CPanelTabCtrl.h"
 
 #include "app/frame/PanelFactory.h"
+#include "forum/CPageForum.h"
 #include "res/resource.h"
 #include "session/SelectionState.h"
 
@@ -32,6 +33,25 @@ QWidget* CPanelTabCtrl::panel(int index) const {
     if (index < 0 || index >= kPanelCount)
         return nullptr;
     return m_panels[static_cast<size_t>(index)];
+}
+
+CPageForum* CPanelTabCtrl::forumPanel(int index) const {
+    return isForumPanel(index) ? qobject_cast<CPageForum*>(panel(index)) : nullptr;
+}
+
+CPageForum* CPanelTabCtrl::currentForumPanel() const {
+    return forumPanel(selection().CurrentPanel);
+}
+
+void CPanelTabCtrl::ListPersonalThreads(ThreadListMode mode) {
+    // The column is not used by the personal lists.
+    if (CPageForum* forum = currentForumPanel())
+        forum->LoadThreadList(1, 1, mode);
+}
+
+void CPanelTabCtrl::ReloadCurrentForum() {
+    if (CPageForum* forum = currentForumPanel())
+        forum->ReloadForum();
 }
 
 void CPanelTabCtrl::OnTabClicked(int index) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "session/ForumService.h"
+
 #include <QWidget>
 
 #include <array>
 
+class CPageForum;
 class QTabBar;
 
 /** @short The six tabs of the main window and their panels, one shown at a time.
@@ -19,8 +22,19 @@ public:
     QWidget* panel(int index) const;
     QTabBar* tabBar() const { return m_tabs; }
 
+    /// The forum panel of a tab index 0 to 3; nullptr for any other index.
+    CPageForum* forumPanel(int index) const;
+    /// The forum panel shown now; nullptr when the chat or search tab is current.
+    CPageForum* currentForumPanel() const;
+
     /// What a click on a tab does: show its panel unless it is already current.
     void OnTabClicked(int index);
+
+    /// Shows page 1 of one of the user's own lists in the current forum panel.
+    void ListPersonalThreads(ThreadListMode mode);
+    /// Reloads the current forum panel's experts and, when the current column is its own,
+    /// page 1 of that column.
+    void ReloadCurrentForum();
 
 signals:
     void panelChanged(int index);

@@ -1,5 +1,6 @@
 #include "app/frame/PanelFactory.h"
 
+#include "forum/CPageForum.h"
 #include "res/resource.h"
 #include "session/SelectionState.h"
 
@@ -25,7 +26,9 @@ const PanelInfo& panelInfo(int index) {
 }
 
 QWidget* createPanel(int index, QWidget* parent) {
-    auto* panel = new QWidget(parent);
+    QWidget* panel =
+        isForumPanel(index) ? new CPageForum(forumPanelSpec(index), parent) : new QWidget(parent);
     panel->setObjectName(QString::fromLatin1(panelInfo(index).className));
+    panel->setAccessibleName(QString::fromLatin1(panelInfo(index).label).trimmed());
     return panel;
 }

@@ -1,4 +1,5 @@
 #include "CannedSoapPeer.h"
+#include "FakeForumService.h"
 #include "RecordingNotifyShell.h"
 #include "app/frame/CAboutDlg.h"
 #include "app/frame/CKestrixView.h"
@@ -118,11 +119,15 @@ protected:
 
     void SetUp() override {
         selection() = SelectionState{};
+        setForumServices(m_forum.factory());
         m_previousUrl = qgetenv("KESTRIX_SERVICE_URL");
         useServer(m_peer.url());
     }
 
-    void TearDown() override { qputenv("KESTRIX_SERVICE_URL", m_previousUrl); }
+    void TearDown() override {
+        qputenv("KESTRIX_SERVICE_URL", m_previousUrl);
+        setForumServices({});
+    }
 
     static void useServer(const QString& url) { qputenv("KESTRIX_SERVICE_URL", url.toUtf8()); }
 
@@ -131,6 +136,7 @@ protected:
         return std::make_unique<CMainFrame>(document, nullptr, m_shell);
     }
 
+    FakeForum m_forum;
     HealthyServer m_server;
     CannedSoapPeer m_peer{[this](const std::string& operation) { return m_server(operation); }};
     platform::MessageBoxRecorder m_boxes;
@@ -296,9 +302,10 @@ TEST_F(MainFrameTest, later_commands_stay_disabled_and_admin_follows_role) {
         auto frame = makeFrame(userDocument(fullUser("75", "150", c.role, "5")));
         for (int id : {ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_APP_ABOUT})
             EXPECT_TRUE(frame->commandAction(id)->isEnabled()) << id;
-        for (int id : {ID_SAVE_THREAD, ID_ASK, ID_FRESH, ID_ADMIN})
+        for (int id : {ID_MY_QUESTIONS, ID_FRESH, ID_HOME})
+            EXPECT_TRUE(frame->commandAction(id)->isEnabled()) << id;
+        for (int id : {ID_SAVE_THREAD, ID_ASK, ID_EMAIL})
             EXPECT_FALSE(frame->commandAction(id)->isEnabled()) << id;
-        frame->view()->setCommandHandler(ID_ADMIN, [] {});
         EXPECT_EQ(frame->commandAction(ID_ADMIN)->isEnabled(), c.adminEnabled) << c.role;
     }
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+// The refusals and confirmations of the menu and toolbar commands, each defined once.
+namespace routingtext {
+
+inline constexpr char kSelectForumForQuestions[] =
+    "Please select a forum to view the questions you posted before.";
+inline constexpr char kSelectForumForReplies[] =
+    "Please select a forum to view the questions you replied.";
+inline constexpr char kSelectForumForScored[] =
+    "Please select a forum to view the threads you scored.";
+inline constexpr char kSelectQuestionToScore[] =
+    "Please select a question you asked to give score.";
+inline constexpr char kFreshing[] = "Freshing,wait a minute...";
+
+// Pages of the service's web site.
+inline constexpr char kGetPointsPath[] = "/Kestrix/GetPoints.htm";
+inline constexpr char kHomePath[] = "/";
+inline constexpr char kHelpPath[] = "/Kestrix/Help.htm";
+inline constexpr char kDownloadPath[] = "/Kestrix/Download.htm";
+inline constexpr char kAdminPath[] = "/Lumora/Web/Admin/login.aspx";
+
+} // namespace routingtext

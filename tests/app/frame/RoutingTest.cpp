@@ -1,0 +1,126 @@
+#include "FakeAccountService.h"
+#include "FakeForumService.h"
+
+#include "app/frame/CKestrixView.h"
+#include "app/frame/CMainFrame.h"
+#include "app/frame/CPanelTabCtrl.h"
+#include "platform/BuildConfig.h"
+#include "platform/MessageBox.h"
+#include "platform/OpenUrl.h"
+#include "res/ImagePaths.h"
+#include "res/resource.h"
+#include "session/SelectionState.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUser = QStringLiteral(
+    "<NewDataSet><User><PKID>42</PKID><F1>alice</F1><F2>secret</F2><F3>Ally</F3><F4/>"
+    "<F5>120</F5><F6/><F7>75</F7><F8/><F9/><F10/><F11/><F12/><F13/><F14/><F15>3</F15><F16/>"
+    "<F17>4</F17></User></NewDataSet>");
+
+class RoutingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        images::initResources();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void SetUp() override {
+        selection() = SelectionState{};
+        setForumServices(m_forum.factory());
+        m_frame = std::make_unique<CMainFrame>(kUser, nullptr, nullptr, m_accounts.factory());
+        ASSERT_TRUE(m_frame->created());
+        m_forum.calls.clear();
+        m_accounts.calls.clear();
+    }
+    void TearDown() override {
+        m_frame.reset();
+        setForumServices({});
+    }
+
+    void showTab(int index) { m_frame->view()->tabCtrl()->OnTabClicked(index); }
+
+    FakeAccounts m_accounts;
+    FakeForum m_forum;
+    platform::MessageBoxRecorder m_boxes;
+    platform::OpenUrlRecorder m_urls;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(RoutingTest, personal_lists_need_a_forum_tab) {
+    struct Case {
+        int command;
+        const char* refusal;
+        const char* call;
+    };
+    const Case cases[] = {
+        {ID_MY_QUESTIONS, "Please select a forum to view the questions you posted before.",
+         "List(2,1,42,1)"},
+        {ID_THREADS_JOINED, "Please select a forum to view the questions you replied.",
+         "List(4,1,42,1)"},
+        {ID_THREADS_SCORED, "Please select a forum to view the threads you scored.",
+         "List(5,1,42,1)"},
+        {ID_AWARD_POINTS, "Please select a question you asked to give score.", "List(3,1,42,1)"},
+    };
+    for (const Case& c : cases) {
+        for (int tab : {kPanelChat, kPanelSearch}) {
+            showTab(tab);
+            m_boxes.clear();
+            EXPECT_TRUE(m_frame->OnCommand(c.command));
+            EXPECT_EQ(m_boxes.texts(), QStringList{QString::fromLatin1(c.refusal)}) << tab;
+            EXPECT_TRUE(m_forum.calls.isEmpty());
+        }
+        showTab(kPanelGame);
+        m_boxes.clear();
+        EXPECT_TRUE(m_frame->OnCommand(c.command));
+        EXPECT_EQ(m_forum.calls, QStringList{QString::fromLatin1(c.call)});
+        m_forum.calls.clear();
+    }
+}
+
+TEST_F(RoutingTest, fresh_refreshes_the_user_and_reloads_the_current_forum) {
+    selection().CurrentColumnId = 3;
+    m_forum.listFallback = ThreadPage{
+        QStringLiteral("<NewDataSet><ForumPosts><ID>1</ID></ForumPosts></NewDataSet>"), 1};
+    EXPECT_TRUE(m_frame->OnCommand(ID_FRESH));
+    EXPECT_EQ(m_accounts.calls, QStringList({QStringLiteral("GetUserByUserName(alice,secret)"),
+                                             QStringLiteral("GetUserListOnline")}));
+    EXPECT_EQ(m_forum.calls, QStringList({QStringLiteral("GetExpertListOnline(1)"),
+                                          QStringLiteral("List(1,3,42,1)")}));
+    EXPECT_EQ(m_frame->paneText(0), QStringLiteral("Ready"));
+
+    // A column of another forum is not reloaded here; the search tab gets the user only.
+    m_forum.calls.clear();
+    showTab(kPanelHardware);
+    m_frame->OnCommand(ID_FRESH);
+    EXPECT_EQ(m_forum.calls, QStringList{QStringLiteral("GetExpertListOnline(2)")});
+    m_forum.calls.clear();
+    m_accounts.calls.clear();
+    showTab(kPanelSearch);
+    m_frame->OnCommand(ID_FRESH);
+    EXPECT_TRUE(m_forum.calls.isEmpty());
+    EXPECT_EQ(m_accounts.calls.size(), 2);
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+TEST_F(RoutingTest, web_pages_open_on_the_service_host) {
+    const std::pair<int, const char*> pages[] = {
+        {ID_GET_POINTS, "/Kestrix/GetPoints.htm"},
+        {ID_HOME, "/"},
+        {ID_HELP, "/Kestrix/Help.htm"},
+        {ID_DOWNLOAD, "/Kestrix/Download.htm"},
+        {ID_ADMIN, "/Lumora/Web/Admin/login.aspx"},
+    };
+    for (const auto& [command, path] : pages) {
+        m_urls.clear();
+        EXPECT_TRUE(m_frame->OnCommand(command)) << path;
+        EXPECT_EQ(m_urls.urls(), QStringList{platform::serviceUrl() + QString::fromLatin1(path)});
+    }
+}
+
+} // namespace
