@@ -145,6 +145,11 @@ private:
 BoundedHttpServer::BoundedHttpServer(Bounds bounds)
     : m_bounds(bounds) {}
 
+BoundedHttpServer::RequestTrace& BoundedHttpServer::currentRequest() {
+    thread_local RequestTrace trace;
+    return trace;
+}
+
 void BoundedHttpServer::requestStop() {
     m_stopping.store(true);
     stop();
@@ -175,6 +180,7 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
             break;
         }
         stream.beginRequest();
+        currentRequest() = RequestTrace{Clock::now(), {}};
         bool connectionClosed = false;
         served = process_request(stream, left == 1 || m_stopping.load(), connectionClosed, nullptr);
         if (!served || connectionClosed) {
