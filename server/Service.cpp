@@ -1,5 +1,6 @@
 #include "Service.h"
 
+#include "BenchSeed.h"
 #include "ForumStore.h"
 #include "Operations.h"
 #include "Passwords.h"
