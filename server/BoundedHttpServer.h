@@ -30,6 +30,7 @@ public:
     struct RequestTrace {
         std::chrono::steady_clock::time_point start; // when the request's first bytes were there
         std::string_view operation; // set by a handler that names what it served; static text
+        bool closeAfter = false;    // set by a handler whose answer ends the connection
     };
 
     explicit BoundedHttpServer(Bounds bounds);

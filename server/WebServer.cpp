@@ -92,7 +92,9 @@ void WebServer::configureLimits() {
                 headerBytes(request.headers) > kMaxHeaderBytes) {
                 response.status = 431;
                 response.set_content("Request header fields too large\n", kPlainText);
+                // The body, if any, is left unread: nothing after it can be framed.
                 response.set_header("Connection", "close");
+                BoundedHttpServer::currentRequest().closeAfter = true;
                 return httplib::Server::HandlerResponse::Handled;
             }
             return httplib::Server::HandlerResponse::Unhandled;

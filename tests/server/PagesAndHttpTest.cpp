@@ -385,6 +385,28 @@ TEST_F(PagesAndHttp, bounds_headers_and_bodies) {
     EXPECT_EQ(refused->status, 413);
 }
 
+TEST_F(PagesAndHttp, ends_the_connection_after_a_request_it_cannot_read) {
+    std::string manyHeaders = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n";
+    for (int i = 0; i < 100; ++i) {
+        manyHeaders += "X-Filler-" + std::to_string(i) + ": x\r\n";
+    }
+    manyHeaders += "\r\nhello";
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"NONSENSE\r\n\r\n", 400},
+        {manyHeaders, 431},
+    };
+    for (const auto& [request, status] : cases) {
+        SCOPED_TRACE(status);
+        // A request sent right behind it is not read as one.
+        rawhttp::Connection connection(port());
+        ASSERT_TRUE(connection.send(request + rawhttp::get("/")));
+        const auto answer = connection.read();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, status);
+        EXPECT_TRUE(connection.peerClosed());
+    }
+}
+
 TEST_F(PagesAndHttp, reads_chunked_bodies_and_keeps_the_connection_alive) {
     const std::string body = soaptest::envelope("IsUserExistsByName", "<userName>demo</userName>");
     const std::string half = body.substr(0, body.size() / 2);
