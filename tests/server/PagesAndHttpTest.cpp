@@ -243,28 +243,37 @@ TEST_F(PagesAndHttp, award_form_escapes_its_texts_and_posts_back_as_a_browser_fi
     EXPECT_EQ(form->attributes.at("method"), "post");
     const std::string action = form->attributes.at("action");
     EXPECT_EQ(action, "/Lumora/Web/EndPost.aspx");
-    const std::map<std::string, std::string> given = {{"award_" + alice.id, "30"},
-                                                      {"award_" + marked.id, "20"}};
-    std::string body;
-    std::set<std::string> numberFields;
-    for (const auto& input : form->inputs) {
-        if (input.count("name") == 0) {
-            continue;
+    // Filled in as a browser sends it: every named field in order, the numbers as typed.
+    const auto submit = [&](const std::map<std::string, std::string>& typed) {
+        std::string body;
+        for (const auto& input : form->inputs) {
+            if (input.count("name") == 0) {
+                continue;
+            }
+            const std::string& name = input.at("name");
+            std::string value = input.count("value") != 0 ? input.at("value") : std::string();
+            if (input.count("type") != 0 && input.at("type") == "number") {
+                EXPECT_EQ(typed.count(name), 1u) << name;
+                value = typed.count(name) != 0 ? typed.at(name) : value;
+            }
+            body += (body.empty() ? "" : "&") + formEncode(name) + "=" + formEncode(value);
         }
-        const std::string& name = input.at("name");
-        std::string value = input.count("value") != 0 ? input.at("value") : std::string();
-        if (input.count("type") != 0 && input.at("type") == "number") {
-            numberFields.insert(name);
-            value = given.count(name) != 0 ? given.at(name) : value;
-        }
-        body += (body.empty() ? "" : "&") + formEncode(name) + "=" + formEncode(value);
-    }
-    EXPECT_EQ(numberFields, std::set<std::string>({"award_" + alice.id, "award_" + marked.id}));
-    const auto done = rawhttp::exchange(
-        port(), rawhttp::post(action, body, "Content-Type: application/x-www-form-urlencoded\r\n"));
-    ASSERT_TRUE(done);
-    EXPECT_EQ(done->status, 200);
-    EXPECT_NE(done->body.find("Points awarded"), std::string::npos);
+        const auto answer = rawhttp::exchange(
+            port(),
+            rawhttp::post(action, body, "Content-Type: application/x-www-form-urlencoded\r\n"));
+        return answer ? *answer : rawhttp::Answer{};
+    };
+    const auto tooMuch = submit({{"award_" + alice.id, "90"}, {"award_" + marked.id, "20"}});
+    EXPECT_EQ(tooMuch.status, 400);
+    EXPECT_NE(tooMuch.body.find("href=\"/Lumora/Web/EndPost.aspx?ForumID=2&amp;PostID=" + postId),
+              std::string::npos);
+    EXPECT_EQ(listedIds(port(), "GetPostsByEndingUserID", demo).count(postId), 1u);
+
+    const auto done = submit({{"award_" + alice.id, "30"}, {"award_" + marked.id, "20"}});
+    EXPECT_EQ(done.status, 200);
+    EXPECT_NE(done.body.find("Points awarded"), std::string::npos);
+    EXPECT_NE(done.body.find("href=\"/Lumora/Web/ShowPost.aspx?ForumID=2&amp;PostID=" + postId),
+              std::string::npos);
 
     EXPECT_EQ(std::stoi(login(port(), "alice2005", "member2005").points),
               std::stoi(aliceBefore.points) + 30);
