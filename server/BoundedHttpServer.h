@@ -26,7 +26,7 @@ public:
         std::size_t keepAliveRequests;
     };
 
-    /** What the request log needs besides the request and the response. */
+    /** What the server keeps about the request it serves, for its log line and its connection. */
     struct RequestTrace {
         std::chrono::steady_clock::time_point start; // when the request's first bytes were there
         std::string_view operation; // set by a handler that names what it served; static text
