@@ -54,7 +54,11 @@ public:
     void beginRequest() {
         m_consumed = 0;
         m_deadline = Clock::now() + m_bounds.requestDeadline;
+        m_overrun = false;
     }
+
+    /** True when the request wanted more bytes or time than its bounds allow. */
+    bool overrun() const { return m_overrun; }
 
     bool hasBufferedBytes() const { return m_begin < m_end; }
 
@@ -70,6 +74,7 @@ public:
 
     ssize_t read(char* ptr, std::size_t size) override {
         if (m_consumed >= m_bounds.requestBytes || Clock::now() >= m_deadline) {
+            m_overrun = true;
             return -1;
         }
         size = std::min(size, m_bounds.requestBytes - m_consumed);
@@ -135,6 +140,7 @@ private:
     const BoundedHttpServer::Bounds& m_bounds;
     std::size_t m_consumed = 0;
     Clock::time_point m_deadline = Clock::now();
+    bool m_overrun = false;
     char m_buffer[kReadBufferBytes];
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
@@ -144,6 +150,11 @@ private:
 
 BoundedHttpServer::BoundedHttpServer(Bounds bounds)
     : m_bounds(bounds) {}
+
+BoundedHttpServer::RequestTrace& BoundedHttpServer::currentRequest() {
+    thread_local RequestTrace trace;
+    return trace;
+}
 
 void BoundedHttpServer::requestStop() {
     m_stopping.store(true);
@@ -175,9 +186,15 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
             break;
         }
         stream.beginRequest();
+        currentRequest() = RequestTrace{Clock::now(), {}};
         bool connectionClosed = false;
-        served = process_request(stream, left == 1 || m_stopping.load(), connectionClosed, nullptr);
-        if (!served || connectionClosed) {
+        bool readable = false; // the library reached the request's routing
+        served = process_request(stream, left == 1 || m_stopping.load(), connectionClosed,
+                                 [&readable](httplib::Request&) { readable = true; });
+        // After a request that could not be read, or not whole, the bytes that follow cannot
+        // be framed as requests: the connection ends with the answer.
+        if (!served || connectionClosed || !readable || stream.overrun() ||
+            currentRequest().closeAfter) {
             break;
         }
     }

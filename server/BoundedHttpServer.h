@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <string_view>
 
 namespace lumora {
 
@@ -25,7 +26,20 @@ public:
         std::size_t keepAliveRequests;
     };
 
+    /** What the server keeps about the request it serves, for its log line and its connection. */
+    struct RequestTrace {
+        std::chrono::steady_clock::time_point start; // when the request's first bytes were there
+        std::string_view operation; // set by a handler that names what it served; static text
+        bool closeAfter = false;    // set by a handler whose answer ends the connection
+    };
+
     explicit BoundedHttpServer(Bounds bounds);
+
+    /**
+     * The request now served on the calling thread. A connection is served on one worker
+     * thread, and a request's handlers and its log line run there, one request at a time.
+     */
+    static RequestTrace& currentRequest();
 
     /** Stops accepting and ends idle keep-alive connections at once. */
     void requestStop();

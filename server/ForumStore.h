@@ -124,6 +124,16 @@ struct ScoreRecord {
     int level = 1;
 };
 
+/** A question as it is written; createThread checks the rules before writing one. */
+struct NewThread {
+    int columnId = 0;
+    std::int64_t userId = 0;
+    std::string title;
+    std::string content;
+    int points = 0;
+    std::int64_t postedAt = 0;
+};
+
 struct PostOutcome {
     bool stored = false;
     std::int64_t id = 0;
@@ -151,8 +161,8 @@ public:
     bool userExistsByEmail(const std::string& email);
     std::int64_t userCount();
     std::optional<std::int64_t> createUser(const NewUser& user);
-    void makeExpert(std::int64_t userId, int columnId);
-    void addScore(std::int64_t userId, int forumId, std::int64_t score);
+    bool makeExpert(std::int64_t userId, int columnId);
+    bool addScore(std::int64_t userId, int forumId, std::int64_t score);
 
     /** Marks a user online until the given time (0 signs him off). */
     bool setOnlineUntil(std::int64_t userId, std::int64_t until, const std::string* ipAddress);
@@ -192,6 +202,22 @@ public:
     AwardOutcome award(std::int64_t threadId, std::int64_t askerId,
                        const std::map<std::int64_t, std::int64_t>& pointsByReplier,
                        std::int64_t now);
+
+    // The rows themselves. These writers keep the stored counters right (the column's thread
+    // count and sequence, the asker's and the thread's counts) but check no rule and open no
+    // transaction: the operations above call them inside theirs, and so does the seed, which
+    // writes a forum's history as it is.
+
+    /** Appends the question to its column; its ID, or nothing when it could not be written. */
+    std::optional<std::int64_t> insertThread(const NewThread& thread);
+    std::optional<std::int64_t> insertReply(std::int64_t threadId, std::int64_t userId,
+                                            const std::string& content, std::int64_t postedAt);
+    bool insertMessage(std::int64_t from, std::int64_t to, const std::string& text,
+                       std::int64_t sentAt);
+    /** Notes the points a replier received; paying them is the caller's business. */
+    bool recordAward(std::int64_t threadId, std::int64_t userId, std::int64_t points,
+                     std::int64_t at);
+    bool closeThread(std::int64_t threadId, std::int64_t at);
 
 private:
     std::optional<UserRecord> readUser(Statement& statement);

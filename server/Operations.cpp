@@ -5,16 +5,222 @@
 #include "Limits.h"
 #include "Passwords.h"
 #include "Rules.h"
+#include "TextRules.h"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
+#include <array>
 
 namespace lumora {
 
 namespace {
 
+// The names of the contract, each spelt once.
+constexpr char kIsUserExistsByName[] = "IsUserExistsByName";
+constexpr char kGetUserByUserName[] = "GetUserByUserName";
+constexpr char kSetUserOnline[] = "SetUserOnline";
+constexpr char kSetUserOffline[] = "SetUserOffline";
+constexpr char kGetUserListOnline[] = "GetUserListOnline";
+constexpr char kIsUserExistsByEmail[] = "IsUserExistsByEmail";
+constexpr char kCreateNewUser[] = "CreateNewUser";
+constexpr char kGetForumPostListByColumn[] = "GetForumPostListByColumn";
+constexpr char kGetForumPostsByPostUserID[] = "GetForumPostsByPostUserID";
+constexpr char kGetForumPostsByReplyUserID[] = "GetForumPostsByReplyUserID";
+constexpr char kGetForumPostsByScoreUserID[] = "GetForumPostsByScoreUserID";
+constexpr char kGetPostsByEndingUserID[] = "GetPostsByEndingUserID";
+constexpr char kGetSearchForumPostsByTitle[] = "GetSearchForumPostsByTitle";
+constexpr char kGetSearchForumPostsByAuthor[] = "GetSearchForumPostsByAuthor";
+constexpr char kGetSearchForumPostByID[] = "GetSearchForumPostByID";
+constexpr char kGetForumPostByID[] = "GetForumPostByID";
+constexpr char kCreatForumPost[] = "CreatForumPost";
+constexpr char kCreatForumReply[] = "CreatForumReply";
+constexpr char kGetExpertListOnline[] = "GetExpertListOnline";
+constexpr char kGetExpertListOnlineByPostID[] = "GetExpertListOnlineByPostID";
+constexpr char kGetReplierListOnlineByPostID[] = "GetReplierListOnlineByPostID";
+constexpr char kSendMessage[] = "SendMessage";
+constexpr char kGetMessage[] = "GetMessage";
+constexpr char kGetUserScoresByUserID[] = "GetUserScoresByUserID";
+constexpr char kGetForumColumnPermission[] = "GetForumColumnPermission";
+constexpr char kGetUserByUserID[] = "GetUserByUserID";
+constexpr char kAuthenticate[] = "Authenticate";
+constexpr char kGetForumReplyListByPostID[] = "GetForumReplyListByPostID";
+
+constexpr char kUserName[] = "userName";
+constexpr char kPassword[] = "password";
+constexpr char kUserID[] = "userID";
+constexpr char kIpAddress[] = "ipAddress";
+constexpr char kPageSize[] = "pageSize";
+constexpr char kPageIndex[] = "pageIndex";
+constexpr char kCurrentPageIndex[] = "currentPageIndex";
+constexpr char kUserEmail[] = "userEmail";
+constexpr char kNickName[] = "nickName";
+constexpr char kSex[] = "sex";
+constexpr char kEmail[] = "email";
+constexpr char kFace[] = "face";
+constexpr char kName[] = "name";
+constexpr char kAddress[] = "address";
+constexpr char kPhone[] = "phone";
+constexpr char kLeader[] = "leader";
+constexpr char kUserGuid[] = "userGuid";
+constexpr char kForumColumnID[] = "forumColumnID";
+constexpr char kGroupID[] = "GroupID";
+constexpr char kForumID[] = "forumID";
+constexpr char kKeyword[] = "keyword";
+constexpr char kPostID[] = "postID";
+constexpr char kTitleText[] = "TitleText";
+constexpr char kForumPostPoint[] = "forumPostPoint";
+constexpr char kContentText[] = "contentText";
+constexpr char kForumPostID[] = "forumPostID";
+constexpr char kForumReplyID[] = "forumReplyID";
+constexpr char kCommunityID[] = "communityID";
+constexpr char kFrom[] = "from";
+constexpr char kTo[] = "to";
+constexpr char kMsg[] = "msg";
+constexpr char kTotalCount[] = "totalCount";
+
+constexpr char kResultSuffix[] = "Result";
 constexpr char kEmptyDocument[] = "<NewDataSet />";
+
+constexpr ValueType I = ValueType::Int;
+constexpr ValueType S = ValueType::String;
+constexpr ValueType B = ValueType::Boolean;
+
+struct Parameter {
+    const char* name;
+    ValueType type;
+};
+
+// The inputs of each kind of call: the positions a handler reads, beside the parameters they
+// stand for, so the two cannot drift apart.
+
+struct UserNameInputs {
+    enum : std::size_t { UserName };
+    static constexpr std::array parameters = {Parameter{kUserName, S}};
+};
+
+struct LoginInputs {
+    enum : std::size_t { UserName, Password };
+    static constexpr std::array parameters = {Parameter{kUserName, S}, Parameter{kPassword, S}};
+};
+
+struct OnlineInputs {
+    enum : std::size_t { UserId, IpAddress };
+    static constexpr std::array parameters = {Parameter{kUserID, I}, Parameter{kIpAddress, S}};
+};
+
+struct UserInputs {
+    enum : std::size_t { UserId };
+    static constexpr std::array parameters = {Parameter{kUserID, I}};
+};
+
+struct PagingInputs {
+    enum : std::size_t { PageSize, PageIndex };
+    static constexpr std::array parameters = {Parameter{kPageSize, I}, Parameter{kPageIndex, I}};
+};
+
+struct EmailInputs {
+    enum : std::size_t { Email };
+    static constexpr std::array parameters = {Parameter{kUserEmail, S}};
+};
+
+struct NewUserInputs {
+    enum : std::size_t {
+        UserName,
+        Password,
+        NickName,
+        Sex,
+        Email,
+        Face,
+        TrueName,
+        Address,
+        Phone,
+        Leader,
+        MachineId
+    };
+    static constexpr std::array parameters = {
+        Parameter{kUserName, S}, Parameter{kPassword, S}, Parameter{kNickName, S},
+        Parameter{kSex, I},      Parameter{kEmail, S},    Parameter{kFace, S},
+        Parameter{kName, S},     Parameter{kAddress, S},  Parameter{kPhone, S},
+        Parameter{kLeader, S},   Parameter{kUserGuid, S}};
+};
+
+struct ColumnPageInputs {
+    enum : std::size_t { ColumnId, PageSize, PageIndex };
+    static constexpr std::array parameters = {Parameter{kForumColumnID, I}, Parameter{kPageSize, I},
+                                              Parameter{kCurrentPageIndex, I}};
+};
+
+struct PersonalListInputs {
+    enum : std::size_t { UserId, PageSize, PageIndex, GroupId };
+    static constexpr std::array parameters = {Parameter{kUserID, I}, Parameter{kPageSize, I},
+                                              Parameter{kPageIndex, I}, Parameter{kGroupID, I}};
+};
+
+struct SearchInputs {
+    enum : std::size_t { ForumId, Keyword, PageSize, PageIndex };
+    static constexpr std::array parameters = {Parameter{kForumID, I}, Parameter{kKeyword, S},
+                                              Parameter{kPageSize, I},
+                                              Parameter{kCurrentPageIndex, I}};
+};
+
+struct PostInputs {
+    enum : std::size_t { PostId };
+    static constexpr std::array parameters = {Parameter{kPostID, I}};
+};
+
+struct QuestionInputs {
+    enum : std::size_t { UserId, Title, ColumnId, Points, Content };
+    static constexpr std::array parameters = {
+        Parameter{kUserID, I}, Parameter{kTitleText, S}, Parameter{kForumColumnID, I},
+        Parameter{kForumPostPoint, I}, Parameter{kContentText, S}};
+};
+
+struct ReplyInputs {
+    enum : std::size_t { PostId, UserId, ColumnId, Content };
+    static constexpr std::array parameters = {Parameter{kForumPostID, I}, Parameter{kUserID, I},
+                                              Parameter{kForumColumnID, I},
+                                              Parameter{kContentText, S}};
+};
+
+struct CommunityInputs {
+    enum : std::size_t { ForumId };
+    static constexpr std::array parameters = {Parameter{kCommunityID, I}};
+};
+
+struct MessageInputs {
+    enum : std::size_t { From, To, Text };
+    static constexpr std::array parameters = {Parameter{kFrom, I}, Parameter{kTo, I},
+                                              Parameter{kMsg, S}};
+};
+
+struct PermissionInputs {
+    enum : std::size_t { UserId, ColumnId };
+    static constexpr std::array parameters = {Parameter{kUserID, I}, Parameter{kForumColumnID, I}};
+};
+
+struct ReplyPageInputs {
+    enum : std::size_t { PostId, PageSize, PageIndex };
+    static constexpr std::array parameters = {Parameter{kPostID, I}, Parameter{kPageSize, I},
+                                              Parameter{kPageIndex, I}};
+};
+
+template <typename Inputs>
+std::vector<ValueSpec> inputsOf() {
+    std::vector<ValueSpec> specs;
+    for (const auto& parameter : Inputs::parameters) {
+        specs.push_back({parameter.name, parameter.type});
+    }
+    return specs;
+}
+
+/** What an operation answers: "OperationResult" of a type, maybe followed by an int. */
+struct Answer {
+    ValueType result;
+    const char* secondInt = nullptr;
+};
+
+constexpr Answer kBooleanAnswer{B};
+constexpr Answer kDocumentAnswer{S};
+constexpr Answer kListAnswer{S, kTotalCount};
 
 SoapFault badParameter(std::string message) {
     return SoapFault{FaultCode::Client, std::move(message)};
@@ -28,88 +234,15 @@ std::string number(std::int64_t value) {
     return std::to_string(value);
 }
 
-std::string trimmed(const std::string& text) {
-    constexpr char kBlanks[] = " \t\r\n";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
-
-bool fits(const std::string& text, std::size_t maxChars) {
-    return characterCount(text) <= maxChars;
-}
-
-// xsd:int: optional surrounding blanks, an optional sign, decimal digits, 32-bit range.
-std::optional<std::int64_t> parseInt(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return std::nullopt;
-    }
-    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < INT_MIN ||
-        value > INT_MAX) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool validUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            length = 1;
-            code = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
-                              (length == 4 && code < 0x10000);
-        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        // Characters that XML 1.0 cannot carry back to the client are refused here.
-        if (code < 0x20 && code != '\t' && code != '\n' && code != '\r') {
-            return false;
-        }
-        i += length;
-    }
-    return true;
+SoapFault notAColumn(const char* parameter) {
+    return badParameter(std::string(parameter) + " must name a column from " +
+                        number(kFirstColumnId) + " to " + number(kLastColumnId) + ".");
 }
 
 std::optional<SoapFault> checkPaging(int pageSize, int pageIndex) {
     if (pageSize < 1 || pageSize > kMaxPageSize) {
-        return badParameter("pageSize must lie between 1 and " + number(kMaxPageSize) + ".");
+        return badParameter(std::string(kPageSize) + " must lie between 1 and " +
+                            number(kMaxPageSize) + ".");
     }
     if (pageIndex < 1) {
         return badParameter("The page index counts from 1.");
@@ -122,7 +255,8 @@ OperationResult listResult(const ThreadPage& page) {
 }
 
 OperationResult isUserExistsByName(OperationContext& c, const Arguments& a) {
-    return std::vector<std::string>{boolean(c.store.userExistsByName(a.text(0)))};
+    return std::vector<std::string>{
+        boolean(c.store.userExistsByName(a.text(UserNameInputs::UserName)))};
 }
 
 std::optional<UserRecord> authenticate(OperationContext& c, const std::string& name,
@@ -142,7 +276,7 @@ std::optional<UserRecord> authenticate(OperationContext& c, const std::string& n
 }
 
 OperationResult getUserByUserName(OperationContext& c, const Arguments& a) {
-    const auto user = authenticate(c, a.text(0), a.text(1));
+    const auto user = authenticate(c, a.text(LoginInputs::UserName), a.text(LoginInputs::Password));
     if (!user) {
         return badParameter("Unknown user name or wrong password.");
     }
@@ -150,59 +284,53 @@ OperationResult getUserByUserName(OperationContext& c, const Arguments& a) {
 }
 
 OperationResult setUserOnline(OperationContext& c, const Arguments& a) {
-    const std::string address = trimmed(a.text(1));
-    if (!fits(address, kMaxIpAddressChars)) {
+    const std::string address = trimmed(a.text(OnlineInputs::IpAddress));
+    if (!fitsChars(address, kMaxIpAddressChars)) {
         return std::vector<std::string>{boolean(false)};
     }
-    const bool done = c.store.setOnlineUntil(a.integer(0), c.now + kOnlineExpirySeconds, &address);
+    const bool done = c.store.setOnlineUntil(a.integer(OnlineInputs::UserId),
+                                             c.now + kOnlineExpirySeconds, &address);
     return std::vector<std::string>{boolean(done)};
 }
 
 OperationResult setUserOffline(OperationContext& c, const Arguments& a) {
-    return std::vector<std::string>{boolean(c.store.setOnlineUntil(a.integer(0), 0, nullptr))};
+    return std::vector<std::string>{
+        boolean(c.store.setOnlineUntil(a.integer(UserInputs::UserId), 0, nullptr))};
 }
 
 OperationResult getUserListOnline(OperationContext& c, const Arguments& a) {
-    if (auto fault = checkPaging(a.integer(0), a.integer(1))) {
+    const int pageSize = a.integer(PagingInputs::PageSize);
+    const int pageIndex = a.integer(PagingInputs::PageIndex);
+    if (auto fault = checkPaging(pageSize, pageIndex)) {
         return *fault;
     }
-    const auto page = c.store.onlineUsers(c.now, a.integer(0), a.integer(1));
+    const auto page = c.store.onlineUsers(c.now, pageSize, pageIndex);
     return std::vector<std::string>{contactListDocument(page.rows), number(page.total)};
 }
 
 OperationResult isUserExistsByEmail(OperationContext& c, const Arguments& a) {
-    return std::vector<std::string>{boolean(c.store.userExistsByEmail(trimmed(a.text(0))))};
-}
-
-bool plausibleEmail(const std::string& email) {
-    const auto at = email.find('@');
-    return at != std::string::npos && at > 0 && email.find('.', at + 2) != std::string::npos &&
-           email.find_first_of(" \t\r\n") == std::string::npos;
-}
-
-std::optional<int> faceNumber(const std::string& text) {
-    const auto value = parseInt(text);
-    if (!value || *value < kMinFace || *value > kMaxFace) {
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
+    return std::vector<std::string>{
+        boolean(c.store.userExistsByEmail(trimmed(a.text(EmailInputs::Email))))};
 }
 
 OperationResult createNewUser(OperationContext& c, const Arguments& a) {
-    const std::string& name = a.text(0);
-    const std::string& password = a.text(1);
-    const std::string nick = trimmed(a.text(2));
-    const int sex = a.integer(3);
-    const std::string email = trimmed(a.text(4));
-    const auto face = faceNumber(a.text(5));
-    const std::string leader = trimmed(a.text(9));
-    const bool valid = !name.empty() && name == trimmed(name) && fits(name, kMaxUserNameChars) &&
-                       !password.empty() && fits(password, kMaxPasswordChars) && !nick.empty() &&
-                       fits(nick, kMaxNickNameChars) && (sex == 0 || sex == 1) &&
-                       plausibleEmail(email) && fits(email, kMaxEmailChars) && face &&
-                       fits(a.text(6), kMaxTrueNameChars) && fits(a.text(7), kMaxAddressChars) &&
-                       fits(a.text(8), kMaxPhoneChars) && fits(leader, kMaxUserNameChars) &&
-                       fits(a.text(10), kMaxMachineIdChars);
+    using In = NewUserInputs;
+    const std::string& name = a.text(In::UserName);
+    const std::string& password = a.text(In::Password);
+    const std::string nick = trimmed(a.text(In::NickName));
+    const int sex = a.integer(In::Sex);
+    const std::string email = trimmed(a.text(In::Email));
+    const auto face = faceNumber(a.text(In::Face));
+    const std::string leader = trimmed(a.text(In::Leader));
+    const bool valid =
+        !name.empty() && name == trimmed(name) && fitsChars(name, kMaxUserNameChars) &&
+        !password.empty() && fitsChars(password, kMaxPasswordChars) && !nick.empty() &&
+        fitsChars(nick, kMaxNickNameChars) && (sex == 0 || sex == 1) && plausibleEmail(email) &&
+        fitsChars(email, kMaxEmailChars) && face &&
+        fitsChars(a.text(In::TrueName), kMaxTrueNameChars) &&
+        fitsChars(a.text(In::Address), kMaxAddressChars) &&
+        fitsChars(a.text(In::Phone), kMaxPhoneChars) && fitsChars(leader, kMaxUserNameChars) &&
+        fitsChars(a.text(In::MachineId), kMaxMachineIdChars);
     if (!valid || c.store.userExistsByName(name) || c.store.userExistsByEmail(email) ||
         (!leader.empty() && !c.store.userExistsByName(leader))) {
         return std::vector<std::string>{boolean(false)};
@@ -218,11 +346,11 @@ OperationResult createNewUser(OperationContext& c, const Arguments& a) {
     user.nick = nick;
     user.sex = sex;
     user.face = *face;
-    user.trueName = a.text(6);
-    user.address = a.text(7);
-    user.phone = a.text(8);
+    user.trueName = a.text(In::TrueName);
+    user.address = a.text(In::Address);
+    user.phone = a.text(In::Phone);
     user.leader = leader;
-    user.machineId = a.text(10);
+    user.machineId = a.text(In::MachineId);
     user.points = kNewUserPoints;
     user.credit = kNewUserCredit;
     user.role = kOrdinaryRole;
@@ -231,23 +359,30 @@ OperationResult createNewUser(OperationContext& c, const Arguments& a) {
 }
 
 OperationResult getForumPostListByColumn(OperationContext& c, const Arguments& a) {
-    if (findColumn(a.integer(0)) == nullptr) {
-        return badParameter("forumColumnID must name a column from 1 to 41.");
+    const int columnId = a.integer(ColumnPageInputs::ColumnId);
+    const int pageSize = a.integer(ColumnPageInputs::PageSize);
+    const int pageIndex = a.integer(ColumnPageInputs::PageIndex);
+    if (findColumn(columnId) == nullptr) {
+        return notAColumn(kForumColumnID);
     }
-    if (auto fault = checkPaging(a.integer(1), a.integer(2))) {
+    if (auto fault = checkPaging(pageSize, pageIndex)) {
         return *fault;
     }
-    return listResult(c.store.threadsByColumn(a.integer(0), a.integer(1), a.integer(2)));
+    return listResult(c.store.threadsByColumn(columnId, pageSize, pageIndex));
 }
 
 using PersonalList = ThreadPage (ForumStore::*)(std::int64_t, int, int);
 
+// The GroupID is accepted and not used: every forum panel asks for the same lists.
 OperationResult personalList(OperationContext& c, const Arguments& a, PersonalList list) {
-    if (auto fault = checkPaging(a.integer(1), a.integer(2))) {
+    const int userId = a.integer(PersonalListInputs::UserId);
+    const int pageSize = a.integer(PersonalListInputs::PageSize);
+    const int pageIndex = a.integer(PersonalListInputs::PageIndex);
+    if (auto fault = checkPaging(pageSize, pageIndex)) {
         return *fault;
     }
-    c.store.touch(a.integer(0), c.now);
-    return listResult((c.store.*list)(a.integer(0), a.integer(1), a.integer(2)));
+    c.store.touch(userId, c.now);
+    return listResult((c.store.*list)(userId, pageSize, pageIndex));
 }
 
 OperationResult getForumPostsByPostUserID(OperationContext& c, const Arguments& a) {
@@ -267,86 +402,100 @@ OperationResult getPostsByEndingUserID(OperationContext& c, const Arguments& a) 
 }
 
 OperationResult getSearchForumPostsByTitle(OperationContext& c, const Arguments& a) {
-    if (findColumn(a.integer(0)) == nullptr) {
-        return badParameter("forumID must name a column from 1 to 41.");
+    const int columnId = a.integer(SearchInputs::ForumId);
+    const int pageSize = a.integer(SearchInputs::PageSize);
+    const int pageIndex = a.integer(SearchInputs::PageIndex);
+    if (findColumn(columnId) == nullptr) {
+        return notAColumn(kForumID);
     }
-    if (auto fault = checkPaging(a.integer(2), a.integer(3))) {
+    if (auto fault = checkPaging(pageSize, pageIndex)) {
+        return *fault;
+    }
+    return listResult(c.store.searchByTitle(columnId, trimmed(a.text(SearchInputs::Keyword)),
+                                            pageSize, pageIndex));
+}
+
+// The forum sent along is not used: an author's threads are listed from all forums.
+OperationResult getSearchForumPostsByAuthor(OperationContext& c, const Arguments& a) {
+    const int pageSize = a.integer(SearchInputs::PageSize);
+    const int pageIndex = a.integer(SearchInputs::PageIndex);
+    if (auto fault = checkPaging(pageSize, pageIndex)) {
         return *fault;
     }
     return listResult(
-        c.store.searchByTitle(a.integer(0), trimmed(a.text(1)), a.integer(2), a.integer(3)));
-}
-
-OperationResult getSearchForumPostsByAuthor(OperationContext& c, const Arguments& a) {
-    if (auto fault = checkPaging(a.integer(2), a.integer(3))) {
-        return *fault;
-    }
-    return listResult(c.store.searchByAuthor(trimmed(a.text(1)), a.integer(2), a.integer(3)));
+        c.store.searchByAuthor(trimmed(a.text(SearchInputs::Keyword)), pageSize, pageIndex));
 }
 
 OperationResult getSearchForumPostByID(OperationContext& c, const Arguments& a) {
-    return listResult(c.store.threadAsList(a.integer(0)));
+    return listResult(c.store.threadAsList(a.integer(PostInputs::PostId)));
 }
 
 OperationResult getForumPostByID(OperationContext& c, const Arguments& a) {
-    return std::vector<std::string>{threadDocument(c.store.thread(a.integer(0)))};
+    return std::vector<std::string>{threadDocument(c.store.thread(a.integer(PostInputs::PostId)))};
 }
 
 OperationResult creatForumPost(OperationContext& c, const Arguments& a) {
-    const std::string title = trimmed(a.text(1));
-    const std::string content = trimmed(a.text(4));
+    using In = QuestionInputs;
+    const std::string title = trimmed(a.text(In::Title));
+    const std::string content = trimmed(a.text(In::Content));
     PostOutcome outcome;
-    if (!title.empty() && fits(title, kMaxTitleChars) && fits(content, kMaxContentChars)) {
-        c.store.touch(a.integer(0), c.now);
-        outcome =
-            c.store.createThread(a.integer(0), a.integer(2), title, a.integer(3), content, c.now);
+    if (!title.empty() && fitsChars(title, kMaxTitleChars) &&
+        fitsChars(content, kMaxContentChars)) {
+        c.store.touch(a.integer(In::UserId), c.now);
+        outcome = c.store.createThread(a.integer(In::UserId), a.integer(In::ColumnId), title,
+                                       a.integer(In::Points), content, c.now);
     }
     return std::vector<std::string>{boolean(outcome.stored), number(outcome.id)};
 }
 
+// The reply goes to the question's own column; the column sent along is not needed.
 OperationResult creatForumReply(OperationContext& c, const Arguments& a) {
-    // The reply goes to the question's own column; the column sent along is not needed.
-    const std::string content = trimmed(a.text(3));
+    using In = ReplyInputs;
+    const std::string content = trimmed(a.text(In::Content));
     PostOutcome outcome;
-    if (!content.empty() && fits(content, kMaxContentChars)) {
-        c.store.touch(a.integer(1), c.now);
-        outcome = c.store.createReply(a.integer(0), a.integer(1), content, c.now);
+    if (!content.empty() && fitsChars(content, kMaxContentChars)) {
+        c.store.touch(a.integer(In::UserId), c.now);
+        outcome = c.store.createReply(a.integer(In::PostId), a.integer(In::UserId), content, c.now);
     }
     return std::vector<std::string>{boolean(outcome.stored), number(outcome.id)};
 }
 
 OperationResult getExpertListOnline(OperationContext& c, const Arguments& a) {
-    if (a.integer(0) < 1 || a.integer(0) > kForumCount) {
-        return badParameter("communityID must name a forum from 1 to 4.");
+    const int forumId = a.integer(CommunityInputs::ForumId);
+    if (forumId < 1 || forumId > kForumCount) {
+        return badParameter(std::string(kCommunityID) + " must name a forum from 1 to " +
+                            number(kForumCount) + ".");
     }
     return std::vector<std::string>{
-        expertListDocument(c.store.onlineExpertsOfForum(a.integer(0), c.now, kMaxExpertsListed))};
+        expertListDocument(c.store.onlineExpertsOfForum(forumId, c.now, kMaxExpertsListed))};
 }
 
 OperationResult getExpertListOnlineByPostID(OperationContext& c, const Arguments& a) {
     return std::vector<std::string>{contactListDocument(
-        c.store.onlineExpertsForThread(a.integer(0), c.now, kMaxContactsListed))};
+        c.store.onlineExpertsForThread(a.integer(PostInputs::PostId), c.now, kMaxContactsListed))};
 }
 
 OperationResult getReplierListOnlineByPostID(OperationContext& c, const Arguments& a) {
     return std::vector<std::string>{contactListDocument(
-        c.store.onlineRepliersOfThread(a.integer(0), c.now, kMaxContactsListed))};
+        c.store.onlineRepliersOfThread(a.integer(PostInputs::PostId), c.now, kMaxContactsListed))};
 }
 
 OperationResult sendMessage(OperationContext& c, const Arguments& a) {
-    const std::string text = trimmed(a.text(2));
+    const int from = a.integer(MessageInputs::From);
+    const std::string text = trimmed(a.text(MessageInputs::Text));
     bool sent = false;
-    if (!text.empty() && fits(text, kMaxMessageChars)) {
-        c.store.touch(a.integer(0), c.now);
-        sent = c.store.sendMessage(a.integer(0), a.integer(1), text, c.now);
+    if (!text.empty() && fitsChars(text, kMaxMessageChars)) {
+        c.store.touch(from, c.now);
+        sent = c.store.sendMessage(from, a.integer(MessageInputs::To), text, c.now);
     }
     return std::vector<std::string>{boolean(sent)};
 }
 
 OperationResult getMessage(OperationContext& c, const Arguments& a) {
-    c.store.touch(a.integer(0), c.now);
+    const int userId = a.integer(UserInputs::UserId);
+    c.store.touch(userId, c.now);
     // At most what one poll shows; the rest keep waiting for the next poll.
-    const auto messages = c.store.takeMessages(a.integer(0), kMaxMessagesPerPoll);
+    const auto messages = c.store.takeMessages(userId, kMaxMessagesPerPoll);
     if (!messages) {
         return SoapFault{FaultCode::Server, "The messages could not be read."};
     }
@@ -354,205 +503,140 @@ OperationResult getMessage(OperationContext& c, const Arguments& a) {
 }
 
 OperationResult getUserScoresByUserID(OperationContext& c, const Arguments& a) {
-    return std::vector<std::string>{scoreDocument(a.integer(0), c.store.scores(a.integer(0)))};
+    const int userId = a.integer(UserInputs::UserId);
+    return std::vector<std::string>{scoreDocument(userId, c.store.scores(userId))};
 }
 
 OperationResult getForumColumnPermission(OperationContext& c, const Arguments& a) {
-    const auto user = c.store.userById(a.integer(0));
-    const bool allowed =
-        user && findColumn(a.integer(1)) != nullptr && user->credit >= kMinCreditToAsk;
+    const auto user = c.store.userById(a.integer(PermissionInputs::UserId));
+    const bool allowed = user && findColumn(a.integer(PermissionInputs::ColumnId)) != nullptr &&
+                         user->credit >= kMinCreditToAsk;
     return std::vector<std::string>{boolean(allowed)};
 }
 
 OperationResult getUserByUserID(OperationContext& c, const Arguments& a) {
-    const auto user = c.store.userById(a.integer(0));
+    const auto user = c.store.userById(a.integer(UserInputs::UserId));
     return std::vector<std::string>{user ? userDocument(*user, false) : kEmptyDocument};
 }
 
 OperationResult authenticateUser(OperationContext& c, const Arguments& a) {
-    return std::vector<std::string>{boolean(authenticate(c, a.text(0), a.text(1)).has_value())};
+    const auto user = authenticate(c, a.text(LoginInputs::UserName), a.text(LoginInputs::Password));
+    return std::vector<std::string>{boolean(user.has_value())};
 }
 
 OperationResult getForumReplyListByPostID(OperationContext& c, const Arguments& a) {
-    if (auto fault = checkPaging(a.integer(1), a.integer(2))) {
+    const int pageSize = a.integer(ReplyPageInputs::PageSize);
+    const int pageIndex = a.integer(ReplyPageInputs::PageIndex);
+    if (auto fault = checkPaging(pageSize, pageIndex)) {
         return *fault;
     }
-    const auto page = c.store.replies(a.integer(0), a.integer(1), a.integer(2));
+    const auto page = c.store.replies(a.integer(ReplyPageInputs::PostId), pageSize, pageIndex);
     return std::vector<std::string>{replyListDocument(page), number(page.total)};
 }
 
-constexpr ValueType I = ValueType::Int;
-constexpr ValueType S = ValueType::String;
-constexpr ValueType B = ValueType::Boolean;
+template <typename Inputs>
+OperationSignature define(const char* name, Answer answer, std::string documentation,
+                          OperationHandler handler) {
+    std::vector<ValueSpec> outputs = {{std::string(name) + kResultSuffix, answer.result}};
+    if (answer.secondInt != nullptr) {
+        outputs.push_back({answer.secondInt, I});
+    }
+    return {name, inputsOf<Inputs>(), std::move(outputs), std::move(documentation), handler};
+}
 
 std::vector<OperationSignature> buildOperations() {
     return {
-        {"IsUserExistsByName",
-         {{"userName", S}},
-         {{"IsUserExistsByNameResult", B}},
-         "True when an account with this user name exists.",
-         isUserExistsByName},
-        {"GetUserByUserName",
-         {{"userName", S}, {"password", S}},
-         {{"GetUserByUserNameResult", S}},
-         "The user document of the account; a fault for a wrong password. The credential "
-         "token of the user document is accepted in place of the password.",
-         getUserByUserName},
-        {"SetUserOnline",
-         {{"userID", I}, {"ipAddress", S}},
-         {{"SetUserOnlineResult", B}},
-         "Marks the user online from this address.",
-         setUserOnline},
-        {"SetUserOffline",
-         {{"userID", I}},
-         {{"SetUserOfflineResult", B}},
-         "Marks the user offline.",
-         setUserOffline},
-        {"GetUserListOnline",
-         {{"pageSize", I}, {"pageIndex", I}},
-         {{"GetUserListOnlineResult", S}, {"totalCount", I}},
-         "One page of the users online and their number.",
-         getUserListOnline},
-        {"IsUserExistsByEmail",
-         {{"userEmail", S}},
-         {{"IsUserExistsByEmailResult", B}},
-         "True when the e-mail address is already registered.",
-         isUserExistsByEmail},
-        {"CreateNewUser",
-         {{"userName", S},
-          {"password", S},
-          {"nickName", S},
-          {"sex", I},
-          {"email", S},
-          {"face", S},
-          {"name", S},
-          {"address", S},
-          {"phone", S},
-          {"leader", S},
-          {"userGuid", S}},
-         {{"CreateNewUserResult", B}},
-         "Creates an account; true when it was created.",
-         createNewUser},
-        {"GetForumPostListByColumn",
-         {{"forumColumnID", I}, {"pageSize", I}, {"currentPageIndex", I}},
-         {{"GetForumPostListByColumnResult", S}, {"totalCount", I}},
-         "One page of a column's threads, newest first, and the column's thread count.",
-         getForumPostListByColumn},
-        {"GetForumPostsByPostUserID",
-         {{"userID", I}, {"pageSize", I}, {"pageIndex", I}, {"GroupID", I}},
-         {{"GetForumPostsByPostUserIDResult", S}, {"totalCount", I}},
-         "The threads the user asked.",
-         getForumPostsByPostUserID},
-        {"GetForumPostsByReplyUserID",
-         {{"userID", I}, {"pageSize", I}, {"pageIndex", I}, {"GroupID", I}},
-         {{"GetForumPostsByReplyUserIDResult", S}, {"totalCount", I}},
-         "The threads the user replied to.",
-         getForumPostsByReplyUserID},
-        {"GetForumPostsByScoreUserID",
-         {{"userID", I}, {"pageSize", I}, {"pageIndex", I}, {"GroupID", I}},
-         {{"GetForumPostsByScoreUserIDResult", S}, {"totalCount", I}},
-         "The threads in which the user was awarded points.",
-         getForumPostsByScoreUserID},
-        {"GetPostsByEndingUserID",
-         {{"userID", I}, {"pageSize", I}, {"pageIndex", I}, {"GroupID", I}},
-         {{"GetPostsByEndingUserIDResult", S}, {"totalCount", I}},
-         "The user's open questions, still waiting to be awarded.",
-         getPostsByEndingUserID},
-        {"GetSearchForumPostsByTitle",
-         {{"forumID", I}, {"keyword", S}, {"pageSize", I}, {"currentPageIndex", I}},
-         {{"GetSearchForumPostsByTitleResult", S}, {"totalCount", I}},
-         "Threads of the column forumID whose title contains the key word.",
-         getSearchForumPostsByTitle},
-        {"GetSearchForumPostsByAuthor",
-         {{"forumID", I}, {"keyword", S}, {"pageSize", I}, {"currentPageIndex", I}},
-         {{"GetSearchForumPostsByAuthorResult", S}, {"totalCount", I}},
-         "Threads of the user named by the key word, in all forums.",
-         getSearchForumPostsByAuthor},
-        {"GetSearchForumPostByID",
-         {{"postID", I}},
-         {{"GetSearchForumPostByIDResult", S}, {"totalCount", I}},
-         "The thread with this number as a thread list.",
-         getSearchForumPostByID},
-        {"GetForumPostByID",
-         {{"postID", I}},
-         {{"GetForumPostByIDResult", S}},
-         "The thread document.",
-         getForumPostByID},
-        {"CreatForumPost",
-         {{"userID", I},
-          {"TitleText", S},
-          {"forumColumnID", I},
-          {"forumPostPoint", I},
-          {"contentText", S}},
-         {{"CreatForumPostResult", B}, {"forumPostID", I}},
-         "Asks a question; its points are reserved from the asker's usable points.",
-         creatForumPost},
-        {"CreatForumReply",
-         {{"forumPostID", I}, {"userID", I}, {"forumColumnID", I}, {"contentText", S}},
-         {{"CreatForumReplyResult", B}, {"forumReplyID", I}},
-         "Replies to an open question.",
-         creatForumReply},
-        {"GetExpertListOnline",
-         {{"communityID", I}},
-         {{"GetExpertListOnlineResult", S}},
-         "The online experts of a forum (1 to 4).",
-         getExpertListOnline},
-        {"GetExpertListOnlineByPostID",
-         {{"postID", I}},
-         {{"GetExpertListOnlineByPostIDResult", S}},
-         "Online experts of the thread's forum, the asker left out.",
-         getExpertListOnlineByPostID},
-        {"GetReplierListOnlineByPostID",
-         {{"postID", I}},
-         {{"GetReplierListOnlineByPostIDResult", S}},
-         "Online repliers of the thread.",
-         getReplierListOnlineByPostID},
-        {"SendMessage",
-         {{"from", I}, {"to", I}, {"msg", S}},
-         {{"SendMessageResult", B}},
-         "Leaves a chat message waiting for the receiver.",
-         sendMessage},
-        {"GetMessage",
-         {{"userID", I}},
-         {{"GetMessageResult", S}},
-         "Up to 10 waiting chat messages, oldest first; they are delivered once.",
-         getMessage},
-        {"GetUserScoresByUserID",
-         {{"userID", I}},
-         {{"GetUserScoresByUserIDResult", S}},
-         "The user's score and level per forum.",
-         getUserScoresByUserID},
-        {"GetForumColumnPermission",
-         {{"userID", I}, {"forumColumnID", I}},
-         {{"GetForumColumnPermissionResult", B}},
-         "True when the user may ask a question in the column (credit of 60 or more).",
-         getForumColumnPermission},
-        {"GetUserByUserID",
-         {{"userID", I}},
-         {{"GetUserByUserIDResult", S}},
-         "The public user document (no credential token, no contact details).",
-         getUserByUserID},
-        {"Authenticate",
-         {{"userName", S}, {"password", S}},
-         {{"AuthenticateResult", B}},
-         "True when the password (or the credential token) is right.",
-         authenticateUser},
-        {"GetForumReplyListByPostID",
-         {{"postID", I}, {"pageSize", I}, {"pageIndex", I}},
-         {{"GetForumReplyListByPostIDResult", S}, {"totalCount", I}},
-         "One page of a thread's replies, oldest first (ForumReply records).",
-         getForumReplyListByPostID},
+        define<UserNameInputs>(kIsUserExistsByName, kBooleanAnswer,
+                               "True when an account with this user name exists.",
+                               isUserExistsByName),
+        define<LoginInputs>(kGetUserByUserName, kDocumentAnswer,
+                            "The user document of the account; a fault for a wrong password. The "
+                            "credential token of the user document is accepted in place of the "
+                            "password.",
+                            getUserByUserName),
+        define<OnlineInputs>(kSetUserOnline, kBooleanAnswer,
+                             "Marks the user online from this address.", setUserOnline),
+        define<UserInputs>(kSetUserOffline, kBooleanAnswer, "Marks the user offline.",
+                           setUserOffline),
+        define<PagingInputs>(kGetUserListOnline, kListAnswer,
+                             "One page of the users online and their number.", getUserListOnline),
+        define<EmailInputs>(kIsUserExistsByEmail, kBooleanAnswer,
+                            "True when the e-mail address is already registered.",
+                            isUserExistsByEmail),
+        define<NewUserInputs>(kCreateNewUser, kBooleanAnswer,
+                              "Creates an account; true when it was created.", createNewUser),
+        define<ColumnPageInputs>(
+            kGetForumPostListByColumn, kListAnswer,
+            "One page of a column's threads, newest first, and the column's thread count.",
+            getForumPostListByColumn),
+        define<PersonalListInputs>(kGetForumPostsByPostUserID, kListAnswer,
+                                   "The threads the user asked.", getForumPostsByPostUserID),
+        define<PersonalListInputs>(kGetForumPostsByReplyUserID, kListAnswer,
+                                   "The threads the user replied to.", getForumPostsByReplyUserID),
+        define<PersonalListInputs>(kGetForumPostsByScoreUserID, kListAnswer,
+                                   "The threads in which the user was awarded points.",
+                                   getForumPostsByScoreUserID),
+        define<PersonalListInputs>(kGetPostsByEndingUserID, kListAnswer,
+                                   "The user's open questions, still waiting to be awarded.",
+                                   getPostsByEndingUserID),
+        define<SearchInputs>(kGetSearchForumPostsByTitle, kListAnswer,
+                             std::string("Threads of the column ") + kForumID +
+                                 " whose title contains the key word.",
+                             getSearchForumPostsByTitle),
+        define<SearchInputs>(kGetSearchForumPostsByAuthor, kListAnswer,
+                             "Threads of the user named by the key word, in all forums.",
+                             getSearchForumPostsByAuthor),
+        define<PostInputs>(kGetSearchForumPostByID, kListAnswer,
+                           "The thread with this number as a thread list.", getSearchForumPostByID),
+        define<PostInputs>(kGetForumPostByID, kDocumentAnswer, "The thread document.",
+                           getForumPostByID),
+        define<QuestionInputs>(
+            kCreatForumPost, Answer{B, kForumPostID},
+            "Asks a question; its points are reserved from the asker's usable points.",
+            creatForumPost),
+        define<ReplyInputs>(kCreatForumReply, Answer{B, kForumReplyID},
+                            "Replies to an open question.", creatForumReply),
+        define<CommunityInputs>(kGetExpertListOnline, kDocumentAnswer,
+                                "The online experts of a forum (1 to " + number(kForumCount) + ").",
+                                getExpertListOnline),
+        define<PostInputs>(kGetExpertListOnlineByPostID, kDocumentAnswer,
+                           "Online experts of the thread's forum, the asker left out.",
+                           getExpertListOnlineByPostID),
+        define<PostInputs>(kGetReplierListOnlineByPostID, kDocumentAnswer,
+                           "Online repliers of the thread.", getReplierListOnlineByPostID),
+        define<MessageInputs>(kSendMessage, kBooleanAnswer,
+                              "Leaves a chat message waiting for the receiver.", sendMessage),
+        define<UserInputs>(kGetMessage, kDocumentAnswer,
+                           "Up to " + number(kMaxMessagesPerPoll) +
+                               " waiting chat messages, oldest first; they are delivered once.",
+                           getMessage),
+        define<UserInputs>(kGetUserScoresByUserID, kDocumentAnswer,
+                           "The user's score and level per forum.", getUserScoresByUserID),
+        define<PermissionInputs>(kGetForumColumnPermission, kBooleanAnswer,
+                                 "True when the user may ask a question in the column (credit of " +
+                                     number(kMinCreditToAsk) + " or more).",
+                                 getForumColumnPermission),
+        define<UserInputs>(kGetUserByUserID, kDocumentAnswer,
+                           "The public user document (no credential token, no contact details).",
+                           getUserByUserID),
+        define<LoginInputs>(kAuthenticate, kBooleanAnswer,
+                            "True when the password (or the credential token) is right.",
+                            authenticateUser),
+        define<ReplyPageInputs>(
+            kGetForumReplyListByPostID, kListAnswer,
+            "One page of a thread's replies, oldest first (ForumReply records).",
+            getForumReplyListByPostID),
     };
 }
 
 } // namespace
 
-int Arguments::integer(std::size_t index) const {
-    return static_cast<int>(m_integers.at(index));
+int Arguments::integer(std::size_t position) const {
+    return static_cast<int>(m_integers.at(position));
 }
 
-const std::string& Arguments::text(std::size_t index) const {
-    return m_texts.at(index);
+const std::string& Arguments::text(std::size_t position) const {
+    return m_texts.at(position);
 }
 
 const std::vector<OperationSignature>& operations() {
@@ -586,20 +670,19 @@ std::variant<Arguments, SoapFault> bindArguments(const OperationSignature& opera
             if (it == request.parameters.end() || it->second.nil) {
                 continue;
             }
-            if (it->second.text.size() > kMaxStringParameterBytes || !validUtf8(it->second.text)) {
-                return badParameter(std::string("Parameter ") + input.name +
-                                    " is not acceptable text.");
+            if (it->second.text.size() > kMaxStringParameterBytes ||
+                !acceptableText(it->second.text)) {
+                return badParameter("Parameter " + input.name + " is not acceptable text.");
             }
             arguments.m_texts[i] = it->second.text;
             continue;
         }
         if (it == request.parameters.end() || it->second.nil) {
-            return badParameter(std::string("Parameter ") + input.name + " is required.");
+            return badParameter("Parameter " + input.name + " is required.");
         }
-        const auto value = parseInt(it->second.text);
+        const auto value = parseXsdInt(it->second.text);
         if (!value) {
-            return badParameter(std::string("Parameter ") + input.name +
-                                " is not a 32-bit integer.");
+            return badParameter("Parameter " + input.name + " is not a 32-bit integer.");
         }
         arguments.m_integers[i] = *value;
     }

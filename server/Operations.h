@@ -13,17 +13,17 @@ namespace lumora {
 enum class ValueType { Int, String, Boolean };
 
 struct ValueSpec {
-    const char* name;
+    std::string name;
     ValueType type;
 };
 
 struct OperationSignature;
 
-/** The typed inputs of one call, in the operation's order. */
+/** The typed inputs of one call, by their position in the operation's inputs. */
 class Arguments {
 public:
-    int integer(std::size_t index) const;
-    const std::string& text(std::size_t index) const;
+    int integer(std::size_t position) const;
+    const std::string& text(std::size_t position) const;
 
 private:
     friend std::variant<Arguments, SoapFault> bindArguments(const OperationSignature&,
@@ -45,7 +45,7 @@ struct OperationSignature {
     const char* name;
     std::vector<ValueSpec> inputs;
     std::vector<ValueSpec> outputs;
-    const char* documentation;
+    std::string documentation;
     OperationHandler handler;
 };
 

@@ -49,11 +49,20 @@ HttpReply htmlPage(int status, std::string_view title, const std::string& body) 
     return {status, kHtml, std::move(html)};
 }
 
+/** A link on a page: an address already escaped for an attribute, and its plain label. */
+struct Link {
+    std::string href;
+    std::string_view label;
+};
+
 HttpReply messagePage(int status, std::string_view title, std::string_view text,
-                      const char* cardClass = "notice") {
-    return htmlPage(status, title,
-                    std::string("<div class=\"card ") + cardClass + "\"><h1>" + escapeHtml(title) +
-                        "</h1><p>" + escapeHtml(text) + "</p></div>");
+                      const char* cardClass = "notice", const std::optional<Link>& link = {}) {
+    std::string body = std::string("<div class=\"card ") + cardClass + "\"><h1>" +
+                       escapeHtml(title) + "</h1><p>" + escapeHtml(text) + "</p>";
+    if (link) {
+        body += "<p><a href=\"" + link->href + "\">" + escapeHtml(link->label) + "</a></p>";
+    }
+    return htmlPage(status, title, body + "</div>");
 }
 
 const std::string* parameter(const PageParameters& parameters, const std::string& name) {
@@ -236,6 +245,9 @@ HttpReply Pages::endPostSubmit(const PageParameters& form) {
         return std::move(*refusal);
     }
     const auto& [viewer, thread] = std::get<Visit>(checked);
+    // Each answer links onward, so a browser without a back button is not left stuck.
+    const Link backToForm{pageAddress(kEndPostPath, thread, viewer), "Back to the award form"};
+    const Link toQuestion{pageAddress(kShowPostPath, thread, viewer), "Back to the question"};
     std::map<std::int64_t, std::int64_t> awards;
     for (const auto& [name, value] : form) {
         if (!name.starts_with(kAwardFieldPrefix)) {
@@ -246,7 +258,8 @@ HttpReply Pages::endPostSubmit(const PageParameters& form) {
         const auto points = value.empty() ? std::optional<std::int64_t>(0) : number(&value);
         if (!replierId || !points || awards.size() >= kMaxAwardFields ||
             !awards.emplace(*replierId, *points).second) {
-            return messagePage(400, "Award refused", "The award form was not filled in right.");
+            return messagePage(400, "Award refused", "The award form was not filled in right.",
+                               "notice", backToForm);
         }
     }
     switch (m_store.award(thread.id, viewer.id, awards, m_now)) {
@@ -260,15 +273,18 @@ HttpReply Pages::endPostSubmit(const PageParameters& form) {
     case AwardOutcome::AlreadyEnded:
         return messagePage(409, "Already awarded",
                            "This question was closed before; its points cannot be awarded "
-                           "twice.");
+                           "twice.",
+                           "notice", toQuestion);
     case AwardOutcome::NotReplier:
-        return messagePage(400, "Award refused", "Points can only go to users who replied.");
+        return messagePage(400, "Award refused", "Points can only go to users who replied.",
+                           "notice", backToForm);
     case AwardOutcome::BadPoints:
     case AwardOutcome::OverAward:
         return messagePage(400, "Award refused",
                            "The points given must not be negative and must not add up to "
                            "more than the " +
-                               std::to_string(thread.points) + " points of the question.");
+                               std::to_string(thread.points) + " points of the question.",
+                           "notice", backToForm);
     case AwardOutcome::Failed:
         return messagePage(500, "Award failed", "The award could not be stored; nothing changed.");
     }
@@ -280,7 +296,7 @@ HttpReply Pages::endPostSubmit(const PageParameters& form) {
                        "You gave " + std::to_string(given) + " of " +
                            std::to_string(thread.points) +
                            " points; the rest went back to you. The question is now closed.",
-                       "ok");
+                       "ok", toQuestion);
 }
 
 HttpReply Pages::adminLogin(const PageParameters& form, bool submitted) {

@@ -38,14 +38,4 @@ std::int64_t nowSeconds() {
         .count();
 }
 
-std::size_t characterCount(const std::string& utf8) {
-    std::size_t count = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 } // namespace lumora

@@ -50,7 +50,4 @@ std::string formatTime(std::int64_t secondsSinceEpoch);
 
 std::int64_t nowSeconds();
 
-/** Number of characters (code points) of a UTF-8 text. */
-std::size_t characterCount(const std::string& utf8);
-
 } // namespace lumora

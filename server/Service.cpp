@@ -1,5 +1,6 @@
 #include "Service.h"
 
+#include "BenchSeed.h"
 #include "ForumStore.h"
 #include "Operations.h"
 #include "Passwords.h"
@@ -60,22 +61,28 @@ HttpReply Service::internalFault() {
     return faultReply({FaultCode::Server, "The server could not carry out the request."});
 }
 
-HttpReply Service::soap(std::string_view body, std::string_view soapAction) {
+Service::SoapAnswer Service::soap(std::string_view body, std::string_view soapAction) {
     auto read = readSoapRequest(body, m_namespace);
     if (auto* fault = std::get_if<SoapFault>(&read)) {
-        return faultReply(*fault);
+        return {faultReply(*fault), {}};
     }
     const auto& request = std::get<SoapRequest>(read);
     const auto* operation = findOperation(request.operation);
     if (operation == nullptr) {
-        return faultReply({FaultCode::Client, "Unknown operation " + request.operation + "."});
+        return {faultReply({FaultCode::Client, "Unknown operation " + request.operation + "."}),
+                {}};
     }
-    if (unquoted(soapAction) != m_namespace + "/" + operation->name) {
+    return {call(*operation, request, soapAction), operation->name};
+}
+
+HttpReply Service::call(const OperationSignature& operation, const SoapRequest& request,
+                        std::string_view soapAction) {
+    if (unquoted(soapAction) != m_namespace + "/" + operation.name) {
         return faultReply({FaultCode::Client, "The SOAPAction header does not match the "
                                               "operation " +
                                                   request.operation + "."});
     }
-    auto bound = bindArguments(*operation, request);
+    auto bound = bindArguments(operation, request);
     if (auto* fault = std::get_if<SoapFault>(&bound)) {
         return faultReply(*fault);
     }
@@ -86,7 +93,7 @@ HttpReply Service::soap(std::string_view body, std::string_view soapAction) {
     connection->resetFailures();
     ForumStore store(*connection);
     OperationContext context{store, nowSeconds()};
-    auto result = operation->handler(context, std::get<Arguments>(bound));
+    auto result = operation.handler(context, std::get<Arguments>(bound));
     if (auto* fault = std::get_if<SoapFault>(&result)) {
         return faultReply(*fault);
     }
@@ -97,10 +104,10 @@ HttpReply Service::soap(std::string_view body, std::string_view soapAction) {
     const auto& values = std::get<std::vector<std::string>>(result);
     std::vector<SoapOutput> outputs;
     outputs.reserve(values.size());
-    for (std::size_t i = 0; i < values.size() && i < operation->outputs.size(); ++i) {
-        outputs.push_back({operation->outputs[i].name, values[i]});
+    for (std::size_t i = 0; i < values.size() && i < operation.outputs.size(); ++i) {
+        outputs.push_back({operation.outputs[i].name, values[i]});
     }
-    return {200, kSoapContentType, writeSoapResponse(operation->name, m_namespace, outputs)};
+    return {200, kSoapContentType, writeSoapResponse(operation.name, m_namespace, outputs)};
 }
 
 HttpReply Service::wsdl(std::string_view hostHeader) const {

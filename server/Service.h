@@ -9,6 +9,9 @@
 
 namespace lumora {
 
+struct OperationSignature;
+struct SoapRequest;
+
 inline constexpr char kServicePath[] = "/Lumora/Web/Services/LumoraServices.asmx";
 
 /** @short Everything the routes answer with: the SOAP endpoint, its WSDL and the pages. */
@@ -22,7 +25,12 @@ public:
     const std::string& latestVersion() const { return m_options.latestVersion; }
     const std::string& serviceNamespace() const { return m_namespace; }
 
-    HttpReply soap(std::string_view body, std::string_view soapAction);
+    /** The answer to a SOAP request and the operation it called, for the request log. */
+    struct SoapAnswer {
+        HttpReply reply;
+        std::string_view operation; // a name of the operation table; empty until one is known
+    };
+    SoapAnswer soap(std::string_view body, std::string_view soapAction);
     /** The Server fault for a request that could not be carried out. */
     static HttpReply internalFault();
     HttpReply wsdl(std::string_view hostHeader) const;
@@ -33,6 +41,9 @@ public:
     HttpReply page(PageKind kind, const PageParameters& parameters);
 
 private:
+    HttpReply call(const OperationSignature& operation, const SoapRequest& request,
+                   std::string_view soapAction);
+
     ServerOptions m_options;
     std::string m_namespace;
     ConnectionPool m_pool;

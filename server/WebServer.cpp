@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -14,14 +15,31 @@ namespace {
 
 constexpr char kPlainText[] = "text/plain; charset=utf-8";
 
-void logRequest(const httplib::Request& request, const httplib::Response& response) {
-    // The query is left out on purpose: page addresses carry the user's credential token.
-    // Decoded paths may hold any byte; control characters must not forge log lines.
-    std::string path = request.path;
+// A log field never carries a blank or a control character, so it cannot split or forge a line.
+std::string logField(std::string_view text) {
+    if (text.empty()) {
+        return "-";
+    }
+    std::string field(text);
     std::replace_if(
-        path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
-    std::string line = request.method + ' ' + path + ' ' + std::to_string(response.status) + ' ' +
-                       std::to_string(response.body.size()) + '\n';
+        field.begin(), field.end(),
+        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }, '?');
+    return field;
+}
+
+// METHOD PATH OPERATION STATUS BYTES TIME: the query is left out on purpose, because page
+// addresses carry the user's credential token; a request that is not a SOAP call has "-" as
+// its operation.
+void logRequest(const httplib::Request& request, const httplib::Response& response) {
+    const auto& trace = BoundedHttpServer::currentRequest();
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - trace.start)
+            .count();
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1fms", milliseconds);
+    const std::string line = logField(request.method) + ' ' + logField(request.path) + ' ' +
+                             logField(trace.operation) + ' ' + std::to_string(response.status) +
+                             ' ' + std::to_string(response.body.size()) + ' ' + time + '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -74,7 +92,9 @@ void WebServer::configureLimits() {
                 headerBytes(request.headers) > kMaxHeaderBytes) {
                 response.status = 431;
                 response.set_content("Request header fields too large\n", kPlainText);
+                // The body, if any, is left unread: nothing after it can be framed.
                 response.set_header("Connection", "close");
+                BoundedHttpServer::currentRequest().closeAfter = true;
                 return httplib::Server::HandlerResponse::Handled;
             }
             return httplib::Server::HandlerResponse::Unhandled;
@@ -103,15 +123,18 @@ void WebServer::addRoutes() {
         };
     };
 
-    m_server.Post(kServicePath, [this, reply](const httplib::Request& request,
-                                              httplib::Response& response) {
-        // Running out of memory is the one failure that arrives as an exception.
-        try {
-            reply(response, m_service.soap(request.body, request.get_header_value("SOAPAction")));
-        } catch (const std::exception&) {
-            reply(response, Service::internalFault());
-        }
-    });
+    m_server.Post(kServicePath,
+                  [this, reply](const httplib::Request& request, httplib::Response& response) {
+                      // Running out of memory is the one failure that arrives as an exception.
+                      try {
+                          const auto answer =
+                              m_service.soap(request.body, request.get_header_value("SOAPAction"));
+                          BoundedHttpServer::currentRequest().operation = answer.operation;
+                          reply(response, answer.reply);
+                      } catch (const std::exception&) {
+                          reply(response, Service::internalFault());
+                      }
+                  });
     m_server.Get(
         kServicePath, [this, reply](const httplib::Request& request, httplib::Response& response) {
             for (const auto& [name, value] : request.params) {

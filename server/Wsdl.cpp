@@ -36,7 +36,7 @@ void addElement(pugi::xml_node schema, const std::string& name,
         // Strings may be left out, as a .asmx contract writes them; numbers must be there.
         item.append_attribute("minOccurs") = member.type == ValueType::String ? "0" : "1";
         item.append_attribute("maxOccurs") = "1";
-        item.append_attribute("name") = member.name;
+        item.append_attribute("name") = member.name.c_str();
         item.append_attribute("type") = schemaType(member.type);
     }
 }
@@ -99,7 +99,7 @@ std::string writeWsdl(const std::string& serviceNamespace, const std::string& en
         const std::string name = operation.name;
         auto item = portType.append_child("wsdl:operation");
         item.append_attribute("name") = operation.name;
-        item.append_child("wsdl:documentation").text() = operation.documentation;
+        item.append_child("wsdl:documentation").text() = operation.documentation.c_str();
         item.append_child("wsdl:input").append_attribute("message") =
             ("tns:" + name + "SoapIn").c_str();
         item.append_child("wsdl:output").append_attribute("message") =

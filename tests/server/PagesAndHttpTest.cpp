@@ -5,7 +5,15 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 using soaptest::call;
 using soaptest::output;
@@ -57,6 +65,84 @@ rawhttp::Answer award(std::uint16_t port, const std::string& postId, const Login
         port, rawhttp::post("/Lumora/Web/EndPost.aspx", form,
                             "Content-Type: application/x-www-form-urlencoded\r\n"));
     return answer ? *answer : rawhttp::Answer{};
+}
+
+std::string unescapeHtml(const std::string& text) {
+    static const std::vector<std::pair<std::string, std::string>> kEntities = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+    std::string plain;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto entity = std::find_if(kEntities.begin(), kEntities.end(), [&](const auto& pair) {
+            return text.compare(i, pair.first.size(), pair.first) == 0;
+        });
+        if (entity != kEntities.end()) {
+            plain += entity->second;
+            i += entity->first.size();
+        } else {
+            plain += text[i++];
+        }
+    }
+    return plain;
+}
+
+// As a browser encodes a form: letters, digits and *-._ stay, a blank is +, the rest %XX.
+std::string formEncode(const std::string& text) {
+    std::string encoded;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+            encoded += static_cast<char>(c);
+        } else if (c == ' ') {
+            encoded += '+';
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            encoded += hex;
+        }
+    }
+    return encoded;
+}
+
+std::map<std::string, std::string> attributes(const std::string& tag) {
+    static const std::regex kAttribute(R"re(([A-Za-z-]+)="([^"]*)")re");
+    std::map<std::string, std::string> found;
+    for (std::sregex_iterator it(tag.begin(), tag.end(), kAttribute), end; it != end; ++it) {
+        found[(*it)[1]] = unescapeHtml((*it)[2]);
+    }
+    return found;
+}
+
+/** The one form of a page as a browser sees it: where it goes and its named inputs in order. */
+struct HtmlForm {
+    std::map<std::string, std::string> attributes;
+    std::vector<std::map<std::string, std::string>> inputs;
+};
+
+std::optional<HtmlForm> readForm(const std::string& page) {
+    static const std::regex kForm(R"(<form\s([^>]*)>([\s\S]*?)</form>)");
+    static const std::regex kInput(R"(<input\s([^>]*)>)");
+    std::smatch form;
+    if (!std::regex_search(page, form, kForm)) {
+        return std::nullopt;
+    }
+    HtmlForm result{attributes(form[1]), {}};
+    const std::string content = form[2];
+    for (std::sregex_iterator it(content.begin(), content.end(), kInput), end; it != end; ++it) {
+        result.inputs.push_back(attributes((*it)[1]));
+    }
+    return result;
+}
+
+std::set<std::string> listedIds(std::uint16_t port, const char* operation, const Login& user) {
+    const auto answer = call(port, operation,
+                             "<userID>" + user.id +
+                                 "</userID><pageSize>15</pageSize><pageIndex>1</pageIndex>"
+                                 "<GroupID>1</GroupID>");
+    std::set<std::string> ids;
+    for (const auto& row :
+         records(output(answer, std::string(operation) + "Result"), "ForumPosts")) {
+        ids.insert(row.values[0]);
+    }
+    return ids;
 }
 
 } // namespace
@@ -124,6 +210,81 @@ TEST_F(PagesAndHttp, awards_points_once_by_the_asker_within_the_question_points)
     // The remaining 10 points went back to the asker.
     EXPECT_EQ(std::stoi(login(port(), "demo", "demo2005").points),
               std::stoi(demo.points) - 100 + 10);
+}
+
+TEST_F(PagesAndHttp, award_form_escapes_its_texts_and_posts_back_as_a_browser_fills_it_in) {
+    ASSERT_EQ(output(call(port(), "CreateNewUser",
+                          "<userName>markup01</userName><password>secret77</password><nickName>"
+                          "&lt;i&gt;\"x\"&amp;'&lt;/i&gt;</nickName><sex>1</sex><email>"
+                          "markup01@example.org</email><face>5</face>"),
+                     "CreateNewUserResult"),
+              "true");
+    const auto demo = login(port(), "demo", "demo2005");
+    const auto alice = login(port(), "alice2005", "member2005");
+    const auto marked = login(port(), "markup01", "secret77");
+    const auto postId = ask(port(), demo, "Form &lt;b&gt;title&lt;/b&gt; &amp; more", 100);
+    reply(port(), postId, alice);
+    reply(port(), postId, marked);
+    const auto aliceBefore = login(port(), "alice2005", "member2005");
+    const auto markedBefore = login(port(), "markup01", "secret77");
+    ASSERT_EQ(listedIds(port(), "GetPostsByEndingUserID", demo).count(postId), 1u);
+
+    const auto page = rawhttp::exchange(
+        port(), rawhttp::get("/Lumora/Web/EndPost.aspx" + pageQuery(postId, demo)));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200);
+    EXPECT_EQ(page->body.find("<b>"), std::string::npos);
+    EXPECT_EQ(page->body.find("<i>"), std::string::npos);
+    EXPECT_NE(page->body.find("Form &lt;b&gt;title&lt;/b&gt; &amp; more"), std::string::npos);
+    EXPECT_NE(page->body.find("&lt;i&gt;&quot;x&quot;&amp;&#39;&lt;/i&gt;"), std::string::npos);
+
+    const auto form = readForm(page->body);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->attributes.at("method"), "post");
+    const std::string action = form->attributes.at("action");
+    EXPECT_EQ(action, "/Lumora/Web/EndPost.aspx");
+    // Filled in as a browser sends it: every named field in order, the numbers as typed.
+    const auto submit = [&](const std::map<std::string, std::string>& typed) {
+        std::string body;
+        for (const auto& input : form->inputs) {
+            if (input.count("name") == 0) {
+                continue;
+            }
+            const std::string& name = input.at("name");
+            std::string value = input.count("value") != 0 ? input.at("value") : std::string();
+            if (input.count("type") != 0 && input.at("type") == "number") {
+                EXPECT_EQ(typed.count(name), 1u) << name;
+                value = typed.count(name) != 0 ? typed.at(name) : value;
+            }
+            body += (body.empty() ? "" : "&") + formEncode(name) + "=" + formEncode(value);
+        }
+        const auto answer = rawhttp::exchange(
+            port(),
+            rawhttp::post(action, body, "Content-Type: application/x-www-form-urlencoded\r\n"));
+        return answer ? *answer : rawhttp::Answer{};
+    };
+    const auto tooMuch = submit({{"award_" + alice.id, "90"}, {"award_" + marked.id, "20"}});
+    EXPECT_EQ(tooMuch.status, 400);
+    EXPECT_NE(tooMuch.body.find("href=\"/Lumora/Web/EndPost.aspx?ForumID=2&amp;PostID=" + postId),
+              std::string::npos);
+    EXPECT_EQ(listedIds(port(), "GetPostsByEndingUserID", demo).count(postId), 1u);
+
+    const auto done = submit({{"award_" + alice.id, "30"}, {"award_" + marked.id, "20"}});
+    EXPECT_EQ(done.status, 200);
+    EXPECT_NE(done.body.find("Points awarded"), std::string::npos);
+    EXPECT_NE(done.body.find("href=\"/Lumora/Web/ShowPost.aspx?ForumID=2&amp;PostID=" + postId),
+              std::string::npos);
+
+    EXPECT_EQ(std::stoi(login(port(), "alice2005", "member2005").points),
+              std::stoi(aliceBefore.points) + 30);
+    EXPECT_EQ(std::stoi(login(port(), "markup01", "secret77").points),
+              std::stoi(markedBefore.points) + 20);
+    EXPECT_EQ(listedIds(port(), "GetPostsByEndingUserID", demo).count(postId), 0u);
+    EXPECT_EQ(listedIds(port(), "GetForumPostsByScoreUserID", alice).count(postId), 1u);
+    const auto thread = rawhttp::exchange(
+        port(), rawhttp::get("/Lumora/Web/ShowPost.aspx" + pageQuery(postId, demo)));
+    ASSERT_TRUE(thread);
+    EXPECT_NE(thread->body.find("awarded 30 points"), std::string::npos);
 }
 
 TEST_F(PagesAndHttp, serves_the_static_pages_and_the_version_file) {
@@ -231,6 +392,28 @@ TEST_F(PagesAndHttp, bounds_headers_and_bodies) {
     const auto refused = big.read();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 413);
+}
+
+TEST_F(PagesAndHttp, ends_the_connection_after_a_request_it_cannot_read) {
+    std::string manyHeaders = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n";
+    for (int i = 0; i < 100; ++i) {
+        manyHeaders += "X-Filler-" + std::to_string(i) + ": x\r\n";
+    }
+    manyHeaders += "\r\nhello";
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"NONSENSE\r\n\r\n", 400},
+        {manyHeaders, 431},
+    };
+    for (const auto& [request, status] : cases) {
+        SCOPED_TRACE(status);
+        // A request sent right behind it is not read as one.
+        rawhttp::Connection connection(port());
+        ASSERT_TRUE(connection.send(request + rawhttp::get("/")));
+        const auto answer = connection.read();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, status);
+        EXPECT_TRUE(connection.peerClosed());
+    }
 }
 
 TEST_F(PagesAndHttp, reads_chunked_bodies_and_keeps_the_connection_alive) {

@@ -1,8 +1,13 @@
-// The server process itself: start-up line, version file, clean stop.
+// The server process itself: start-up line, version file, request log, clean stop.
 #include "LumoraServerProcess.h"
 #include "RawHttp.h"
+#include "SoapCalls.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
 
 TEST(ServerProcess, starts_on_a_free_port_and_stops_cleanly_on_sigterm) {
     LumoraServerProcess server(
@@ -31,4 +36,54 @@ TEST(ServerProcess, stops_cleanly_while_a_keep_alive_connection_is_idle) {
     server.stop();
     EXPECT_EQ(server.exitCode(), 0);
     EXPECT_TRUE(idle.peerClosed());
+}
+
+struct LogCase {
+    std::string request;
+    std::string linePrefix; // a regular expression
+};
+
+TEST(ServerProcess, logs_each_request_with_its_operation_but_no_query_or_control_characters) {
+    LumoraServerOptions options{QString(), QString(), QStringLiteral("127.0.0.1")};
+    options.keepLog = true;
+    LumoraServerProcess server(options);
+    ASSERT_TRUE(server.start());
+    const auto soap = [](const char* operation, const std::string& parameters) {
+        return soaptest::request(operation, soaptest::envelope(operation, parameters));
+    };
+    const std::vector<LogCase> cases = {
+        {soap("GetForumPostListByColumn", "<forumColumnID>1</forumColumnID><pageSize>15</pageSize>"
+                                          "<currentPageIndex>1</currentPageIndex>"),
+         R"(POST /Lumora/Web/Services/LumoraServices\.asmx GetForumPostListByColumn 200 )"},
+        {soap("DropAllTables", ""), R"(POST /Lumora/Web/Services/LumoraServices\.asmx - 500 )"},
+        {rawhttp::get("/Lumora/Web/ShowPost.aspx?ForumID=1&PostID=1&USRID=1&USRPSW=secret-token"),
+         R"(GET /Lumora/Web/ShowPost\.aspx - 403 )"},
+        {rawhttp::get("/a%20b%0Ac%1B%7F"), R"(GET /a\?b\?c\?\? - 404 )"},
+    };
+    std::vector<std::regex> expected;
+    for (const auto& c : cases) {
+        const auto answer = rawhttp::exchange(server.port(), c.request);
+        ASSERT_TRUE(answer) << c.linePrefix;
+        expected.emplace_back(c.linePrefix + std::to_string(answer->body.size()) + R"( \d+\.\dms)");
+    }
+    server.stop();
+
+    const std::string whole = server.log().toStdString();
+    std::istringstream log(whole);
+    std::vector<std::string> requestLines;
+    for (std::string line; std::getline(log, line);) {
+        if (line.starts_with("GET ") || line.starts_with("POST ")) {
+            requestLines.push_back(line);
+        }
+    }
+    EXPECT_EQ(requestLines.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto matching =
+            std::count_if(requestLines.begin(), requestLines.end(), [&](const std::string& line) {
+                return std::regex_match(line, expected[i]);
+            });
+        EXPECT_EQ(matching, 1) << cases[i].linePrefix;
+    }
+    EXPECT_EQ(whole.find("secret-token"), std::string::npos);
+    EXPECT_EQ(whole.find("USRPSW"), std::string::npos);
 }

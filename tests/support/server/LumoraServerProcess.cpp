@@ -1,6 +1,7 @@
 #include "LumoraServerProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 
 namespace {
 
@@ -9,6 +10,8 @@ constexpr int kStopTimeoutMs = 5000;
 constexpr int kKillTimeoutMs = 2000;
 constexpr qint64 kMaxListeningLineBytes = 256;
 constexpr char kListeningPrefix[] = "lumora-server listening on ";
+constexpr qint64 kMaxLogBytes = 1024 * 1024;
+constexpr char kLogFileName[] = "server.log";
 
 } // namespace
 
@@ -24,6 +27,14 @@ LumoraServerProcess::~LumoraServerProcess() {
 
 QString LumoraServerProcess::databasePath() const {
     return m_directory ? m_directory->filePath(QStringLiteral("lumora.db")) : QString();
+}
+
+QByteArray LumoraServerProcess::log() const {
+    if (!m_directory || !m_options.keepLog) {
+        return {};
+    }
+    QFile file(m_directory->filePath(QLatin1String(kLogFileName)));
+    return file.open(QIODevice::ReadOnly) ? file.read(kMaxLogBytes) : QByteArray();
 }
 
 bool LumoraServerProcess::isRunning() const {
@@ -54,8 +65,13 @@ bool LumoraServerProcess::start() {
     }
 
     m_process = std::make_unique<QProcess>();
-    // The request log goes straight to the test's own standard error, so no pipe can fill.
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The request log goes straight to a file or to the test's own standard error, so no pipe
+    // can fill.
+    if (m_options.keepLog) {
+        m_process->setStandardErrorFile(m_directory->filePath(QLatin1String(kLogFileName)));
+    } else {
+        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
     m_process->start(QStringLiteral(KESTRIX_LUMORA_SERVER_PATH), arguments);
     if (!m_process->waitForStarted(kStartTimeoutMs)) {
         m_process.reset();

@@ -11,6 +11,7 @@ struct LumoraServerOptions {
     QString seed = QStringLiteral("demo"); // empty: no --seed
     QString latestVersion;                 // empty: the server's default
     QString hostName = QStringLiteral("127.0.0.1");
+    bool keepLog = false; // standard error to a file that log() reads, not to the test's own
 };
 
 /**
@@ -37,6 +38,8 @@ public:
     QString url() const;
     quint16 port() const { return m_port; }
     QString databasePath() const;
+    /** The standard error of the last run when the options keep it (at most 1 MiB). */
+    QByteArray log() const;
     /** Exit code of the last run; -1 while running or when it crashed. */
     int exitCode() const { return m_exitCode; }
 
