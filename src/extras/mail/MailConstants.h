@@ -59,9 +59,10 @@ inline constexpr int kReplyAuthAccepted = 235;
 inline constexpr int kReplyStartData = 354;
 inline constexpr int kReplyClosing = 221;
 
-/// Encoding layout: base64 line length and the quoted-printable line rule.
+/// Encoding layout: base64 line length; a quoted-printable line holds at most 76 characters,
+/// so a line cut by a soft line break keeps 75 before its "=".
 inline constexpr qsizetype kBase64LineLength = 76;
-inline constexpr qsizetype kQpPieceLimit = 78;
-inline constexpr qsizetype kQpFallbackCut = 77;
+inline constexpr qsizetype kQpMaxLineLength = 76;
+inline constexpr qsizetype kQpSoftLineLength = 75;
 
 } // namespace mail

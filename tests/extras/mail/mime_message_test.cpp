@@ -161,8 +161,8 @@ TEST(MailBody, sends_single_part_text_quoted_printable_as_declared) {
 
 TEST(MailBody, stuffs_dot_that_a_soft_line_break_brings_to_line_start) {
     CMailMessage message = addressedMessage();
-    message.SetTextBody(QString(77, QLatin1Char('a')) + QStringLiteral(".bc"));
-    EXPECT_EQ(bodyOf(wireContent(message)), "\r\n" + QByteArray(77, 'a') + "=\r\n..bc");
+    message.SetTextBody(QString(75, QLatin1Char('a')) + QStringLiteral(".bc"));
+    EXPECT_EQ(bodyOf(wireContent(message)), "\r\n" + QByteArray(75, 'a') + "=\r\n..bc");
 }
 
 struct QuotedPrintableCase {
@@ -173,17 +173,21 @@ struct QuotedPrintableCase {
 
 TEST(QuotedPrintable, escapes_and_cuts_lines_at_soft_line_breaks) {
     const QByteArray accents = QString(30, QChar(0xE9)).toUtf8();
+    const QByteArray pair = "=C3=A9";
     const std::vector<QuotedPrintableCase> cases = {
         {"copied", "Tab\there ~ <> !\r\n", "Tab\there ~ <> !\r\n"},
         {"escaped", QByteArray("a=b\x7f\x01\xff", 6), "a=3Db=7F=01=FF"},
-        {"cut after 77th", QByteArray(80, 'a'), QByteArray(77, 'a') + "=\r\naaa"},
+        {"blanks ending a line", "a \r\nb\t\nc  ", "a=20\r\nb=09\nc =20"},
+        {"cut after 75th", QByteArray(80, 'a'), QByteArray(75, 'a') + "=\r\naaaaa"},
         {"cut after blank", QByteArray(70, 'x') + ' ' + QByteArray(20, 'y'),
          QByteArray(70, 'x') + " =\r\n" + QByteArray(20, 'y')},
         {"cut after escape", accents,
-         QByteArray("=C3=A9").repeated(13) + "=\r\n" + QByteArray("=C3=A9").repeated(13) + "=\r\n" +
-             QByteArray("=C3=A9").repeated(4)},
-        {"no cut inside escape", QByteArray(76, 'a') + '=', QByteArray(76, 'a') + "=\r\n=3D"},
-        {"line end as 78th", QByteArray(77, 'a') + "\r\nb", QByteArray(77, 'a') + "\r\nb"},
+         pair.repeated(12) + "=C3=\r\n=A9" + pair.repeated(12) + "=\r\n" + pair.repeated(5)},
+        {"no cut inside escape", QByteArray(74, 'a') + '=', QByteArray(74, 'a') + "=\r\n=3D"},
+        {"escape across the limit", QByteArray(73, 'a') + "=bb",
+         QByteArray(73, 'a') + "=\r\n=3Dbb"},
+        {"76 before line end", QByteArray(76, 'a') + "\r\nb", QByteArray(76, 'a') + "\r\nb"},
+        {"77 before line end", QByteArray(77, 'a') + "\r\nb", QByteArray(75, 'a') + "=\r\naa\r\nb"},
     };
     for (const QuotedPrintableCase& row : cases)
         EXPECT_EQ(mail::EncodeQuotedPrintable(row.text), row.encoded) << row.name;

@@ -138,7 +138,7 @@ protected:
 QString awkwardText() {
     return QStringLiteral(".Erste Zeile mit Umlauten: äöü ß – 你好\n"
                           ".zweite =41 =3D Zeile\r\n") +
-           QString(77, QLatin1Char('x')) + QStringLiteral(".nach dem Umbruch\n") +
+           QString(75, QLatin1Char('x')) + QStringLiteral(".nach dem Umbruch\n") +
            QString(40, QChar(0x4E2D)) + QStringLiteral("\nEnde.");
 }
 
