@@ -1,5 +1,7 @@
 #include "extras/mail/CMailAddress.h"
 
+#include "extras/mail/MailConstants.h"
+
 #include <QRegularExpression>
 
 CMailAddress::CMailAddress(const QString& name, const QString& address)
@@ -10,6 +12,17 @@ QByteArray CMailAddress::TextForm() const {
     if (m_name.isEmpty())
         return m_address.toUtf8();
     return m_name.toUtf8() + " <" + m_address.toUtf8() + '>';
+}
+
+bool IsSafeMailAddress(QStringView address) {
+    if (address.size() > mail::kMaxAddressLength)
+        return false;
+    for (const QChar c : address) {
+        const char16_t u = c.unicode();
+        if (u <= u' ' || u >= 0x7F || u == u'<' || u == u'>')
+            return false;
+    }
+    return true;
 }
 
 std::optional<std::vector<CMailAddress>> ParseRecipientList(const QString& list) {
@@ -29,8 +42,11 @@ std::optional<std::vector<CMailAddress>> ParseRecipientList(const QString& list)
             address = piece;
         }
         address = address.trimmed();
-        if (!address.isEmpty())
-            recipients.emplace_back(name.trimmed(), address);
+        if (address.isEmpty())
+            continue;
+        if (!IsSafeMailAddress(address))
+            return std::nullopt;
+        recipients.emplace_back(name.trimmed(), address);
     }
     return recipients;
 }

@@ -1,5 +1,6 @@
 #include "extras/mail/CMailBodyPart.h"
 
+#include "extras/mail/HeaderEncoding.h"
 #include "extras/mail/MailConstants.h"
 #include "extras/mail/MailSink.h"
 #include "extras/mail/QuotedPrintable.h"
@@ -12,6 +13,10 @@ namespace {
 
 // Whole base64 lines per read, so that a file is encoded piece by piece without holding it.
 constexpr qint64 kFileChunkSize = 57 * 4096;
+
+constexpr char kContentBase[] = "Content-Base";
+constexpr char kContentId[] = "Content-ID";
+constexpr char kContentLocation[] = "Content-Location";
 
 QByteArray normaliseLineEnds(QByteArrayView text) {
     QByteArray normalised;
@@ -67,6 +72,41 @@ void CMailBodyPart::SetText(QByteArrayView text) {
     m_contentType = mail::kTextPlain;
 }
 
+bool CMailBodyPart::SetContentType(const QByteArray& type) {
+    if (!mail::IsContentType(type))
+        return false;
+    m_contentType = type;
+    return true;
+}
+
+bool CMailBodyPart::SetCharset(const QByteArray& charset) {
+    if (!mail::IsMimeToken(charset) || charset.size() > mail::kMaxCharsetLength)
+        return false;
+    m_charset = charset;
+    return true;
+}
+
+bool CMailBodyPart::SetContentBase(const QByteArray& value) {
+    if (!mail::IsSafeFieldValue(kContentBase, value))
+        return false;
+    m_contentBase = value;
+    return true;
+}
+
+bool CMailBodyPart::SetContentId(const QByteArray& value) {
+    if (!mail::IsSafeFieldValue(kContentId, value))
+        return false;
+    m_contentId = value;
+    return true;
+}
+
+bool CMailBodyPart::SetContentLocation(const QByteArray& value) {
+    if (!mail::IsSafeFieldValue(kContentLocation, value))
+        return false;
+    m_contentLocation = value;
+    return true;
+}
+
 void CMailBodyPart::SetFile(const QString& path) {
     m_fileName = path;
     m_title = QFileInfo(path).fileName();
@@ -99,32 +139,33 @@ bool CMailBodyPart::Write(MailSink& sink, bool withHeader) const {
 
 QByteArray CMailBodyPart::PartHeader() const {
     const QByteArray parentBoundary = m_parent ? m_parent->m_boundary : QByteArray();
-    const bool hasChildren = !m_children.empty();
-    QByteArray header;
-    if (!m_fileName.isEmpty()) {
-        const QByteArray title = m_title.toUtf8();
-        header = "\r\n\r\n--" + parentBoundary + "\r\nContent-Type: " + m_contentType +
-                 "; charset=" + m_charset + "; name=" + title;
-        if (hasChildren)
-            header += "; Boundary=\"" + m_boundary + '"';
-        header += "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
-                  "filename=" +
-                  title + "\r\n";
-    } else {
-        header = "\r\n--" + parentBoundary + "\r\nContent-Type: " + m_contentType +
-                 "; charset=" + m_charset;
-        if (hasChildren)
-            header += "; Boundary=\"" + m_boundary + '"';
-        header += "\r\n";
-        if (m_quotedPrintable)
-            header += "Content-Transfer-Encoding: quoted-printable\r\n";
+    const bool attached = !m_fileName.isEmpty();
+    QByteArray header = (attached ? "\r\n\r\n--" : "\r\n--") + parentBoundary + "\r\n";
+    mail::HeaderField type("Content-Type");
+    type.Append(m_contentType, mail::HeaderField::Gap::Blank);
+    type.AppendParameter("charset", m_charset);
+    const QByteArray title = m_title.toUtf8();
+    if (attached)
+        type.AppendParameter("name", title);
+    if (!m_children.empty()) {
+        type.Append(";", mail::HeaderField::Gap::None);
+        type.Append("Boundary=\"" + m_boundary + '"', mail::HeaderField::Gap::Blank);
+    }
+    header += type.Lines();
+    if (attached) {
+        mail::HeaderField disposition("Content-Disposition");
+        disposition.Append("attachment", mail::HeaderField::Gap::Blank);
+        disposition.AppendParameter("filename", title);
+        header += "Content-Transfer-Encoding: base64\r\n" + disposition.Lines();
+    } else if (m_quotedPrintable) {
+        header += "Content-Transfer-Encoding: quoted-printable\r\n";
     }
     if (!m_contentBase.isEmpty())
-        header += "Content-Base: " + m_contentBase + "\r\n";
+        header += kContentBase + QByteArray(": ") + m_contentBase + "\r\n";
     if (!m_contentId.isEmpty())
-        header += "Content-ID: " + m_contentId + "\r\n";
+        header += kContentId + QByteArray(": ") + m_contentId + "\r\n";
     if (!m_contentLocation.isEmpty())
-        header += "Content-Location: " + m_contentLocation + "\r\n";
+        header += kContentLocation + QByteArray(": ") + m_contentLocation + "\r\n";
     header += "\r\n";
     return header;
 }

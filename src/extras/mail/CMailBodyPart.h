@@ -28,13 +28,17 @@ public:
     const QString& FileName() const { return m_fileName; }
     const QString& Title() const { return m_title; }
 
-    void SetContentType(const QByteArray& type) { m_contentType = type; }
+    /// The setters of header values refuse (false, value unchanged) what would not stay one
+    /// field: a content type other than "type/subtype" of MIME tokens, a character set other
+    /// than a token of at most 40 characters, and base, ID or location values with anything
+    /// but visible ASCII or too long for one line.
+    bool SetContentType(const QByteArray& type);
     const QByteArray& ContentType() const { return m_contentType; }
-    void SetCharset(const QByteArray& charset) { m_charset = charset; }
+    bool SetCharset(const QByteArray& charset);
     const QByteArray& Charset() const { return m_charset; }
-    void SetContentBase(const QByteArray& value) { m_contentBase = value; }
-    void SetContentId(const QByteArray& value) { m_contentId = value; }
-    void SetContentLocation(const QByteArray& value) { m_contentLocation = value; }
+    bool SetContentBase(const QByteArray& value);
+    bool SetContentId(const QByteArray& value);
+    bool SetContentLocation(const QByteArray& value);
     void SetQuotedPrintable(bool on) { m_quotedPrintable = on; }
     bool IsQuotedPrintable() const { return m_quotedPrintable; }
     const QByteArray& Boundary() const { return m_boundary; }

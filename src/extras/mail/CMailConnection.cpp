@@ -2,6 +2,7 @@
 
 #include "extras/mail/CBase64Codec.h"
 #include "extras/mail/CMailMessage.h"
+#include "extras/mail/HeaderEncoding.h"
 #include "extras/mail/MailSink.h"
 #include "platform/MessageBox.h"
 
@@ -318,13 +319,20 @@ void CMailConnection::TakeSocketError() {
     m_lastError = errorCode(m_socket->error());
 }
 
+bool CMailConnection::SetLocalHostName(const QString& name) {
+    if (!mail::IsSafeHostName(name))
+        return false;
+    m_localHostName = name;
+    return true;
+}
+
 QByteArray CMailConnection::EhloName() const {
     if (m_localHostName != QLatin1String(mail::kAutoLocalHostName))
-        return m_localHostName.toUtf8();
-    const QByteArray name = QHostInfo::localHostName().toUtf8();
-    if (name.isEmpty() || name.size() > mail::kMaxLocalHostNameLength)
+        return m_localHostName.toLatin1();
+    const QString name = QHostInfo::localHostName();
+    if (!mail::IsSafeHostName(name))
         return mail::kFallbackLocalHostName;
-    return name;
+    return name.toLatin1();
 }
 
 void CMailConnection::CloseSocket() {

@@ -42,8 +42,10 @@ public:
 
     /// Longest silence while a reply is awaited (mail::kReplyTimeoutMs unless changed).
     void SetReplyTimeout(int milliseconds) { m_replyTimeoutMs = milliseconds; }
-    /// The name sent with EHLO; "auto" asks the system at connect time.
-    void SetLocalHostName(const QString& name) { m_localHostName = name; }
+    /// The name sent with EHLO; "auto" asks the system at connect time (a system name that
+    /// could not go into the command is replaced by "localhost"). A name with anything but
+    /// 1 to 99 visible ASCII characters is refused (false, name unchanged).
+    bool SetLocalHostName(const QString& name);
 
 private:
     class SocketSink;

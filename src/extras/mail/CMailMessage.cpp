@@ -9,16 +9,56 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace {
+
+bool hasEightBitByte(QByteArrayView text) {
+    for (const char c : text) {
+        if (static_cast<uchar>(c) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 CMailMessage::CMailMessage() = default;
 
 CMailMessage::~CMailMessage() = default;
 
+bool CMailMessage::Refuse() {
+    m_lastError = mail::kErrorInvalidData;
+    return false;
+}
+
+bool CMailMessage::SetFrom(const CMailAddress& from) {
+    if (!IsSafeMailAddress(from.Address()))
+        return Refuse();
+    m_from = from;
+    return true;
+}
+
+bool CMailMessage::SetReplyTo(const CMailAddress& replyTo) {
+    if (!IsSafeMailAddress(replyTo.Address()))
+        return Refuse();
+    m_replyTo = replyTo;
+    return true;
+}
+
+bool CMailMessage::SetCharset(const QByteArray& charset) {
+    return m_root.SetCharset(charset) || Refuse();
+}
+
+bool CMailMessage::AddHeaderLine(const QByteArray& line) {
+    if (!mail::IsSafeHeaderLine(line))
+        return Refuse();
+    m_headerLines.push_back(line);
+    return true;
+}
+
 bool CMailMessage::AddRecipients(const QString& list, RecipientType type) {
     const std::optional<std::vector<CMailAddress>> parsed = ParseRecipientList(list);
-    if (!parsed) {
-        m_lastError = mail::kErrorInvalidData;
-        return false;
-    }
+    if (!parsed)
+        return Refuse();
     std::vector<CMailAddress>& target = RecipientList(type);
     target.insert(target.end(), parsed->begin(), parsed->end());
     return true;
@@ -88,39 +128,34 @@ void CMailMessage::SetMime(bool on) {
         SetTextBody(QString::fromUtf8(previous));
 }
 
-QByteArray CMailMessage::EncodeHeaderText(QByteArrayView value) const {
-    return mail::EncodeHeaderText(value, Charset());
-}
-
-QByteArray CMailMessage::AddressList(const std::vector<CMailAddress>& list) const {
-    QByteArray joined;
-    for (const CMailAddress& address : list) {
-        if (!joined.isEmpty())
-            joined += ',';
-        joined += mail::EncodeMailbox(address, Charset());
-    }
-    return joined;
+QByteArray CMailMessage::AddressField(const char* name, std::span<const CMailAddress> list) const {
+    mail::HeaderField field(name);
+    field.AppendMailboxes(list, Charset());
+    return field.Lines();
 }
 
 QByteArray CMailMessage::GetHeader() const {
-    QByteArray header =
-        "From: " + mail::EncodeMailbox(m_from, Charset()) + "\r\nTo: " + AddressList(m_to) + "\r\n";
+    QByteArray header = AddressField("From", std::span(&m_from, 1)) + AddressField("To", m_to);
     if (!m_cc.empty())
-        header += "Cc: " + AddressList(m_cc) + "\r\n";
-    header += "Subject: " + EncodeHeaderText(m_subject.toUtf8()) +
-              "\r\nDate: " + EncodeHeaderText(mail::FormatMailDate(QDateTime::currentDateTime())) +
-              "\r\nX-Mailer: " + EncodeHeaderText(mail::kMailerText) + "\r\n";
-    if (m_mime) {
-        header += "MIME-Version: 1.0\r\nContent-Type: " + m_root.ContentType();
-        if (m_root.ChildCount() > 0)
-            header += "; boundary=\"" + m_root.Boundary() + '"';
-        header += "\r\n";
+        header += AddressField("Cc", m_cc);
+    mail::HeaderField subject("Subject");
+    subject.AppendText(m_subject, Charset());
+    header += subject.Lines() + "Date: " + mail::FormatMailDate(QDateTime::currentDateTime()) +
+              "\r\nX-Mailer: " + mail::kMailerText + "\r\n";
+    if (m_root.ChildCount() > 0) {
+        header += "MIME-Version: 1.0\r\nContent-Type: " + m_root.ContentType() + "; boundary=\"" +
+                  m_root.Boundary() + "\"\r\n";
+    } else if (m_mime || hasEightBitByte(m_root.Text())) {
+        // Without a declaration receivers read the text as US-ASCII. A MIME message without
+        // parts is its text alone, as "multipart" would promise parts that never come.
+        header += "MIME-Version: 1.0\r\nContent-Type: " + QByteArray(mail::kTextPlain) +
+                  "; charset=" + Charset() + "\r\n";
     }
     // A multipart entity may not carry a transfer encoding of its own; its parts name theirs.
     if (m_root.ChildCount() == 0)
         header += "Content-Transfer-Encoding: quoted-printable\r\n";
     if (!m_replyTo.Address().isEmpty())
-        header += "Reply-To: " + m_replyTo.TextForm() + "\r\n";
+        header += AddressField("Reply-To", std::span(&m_replyTo, 1));
     // Each custom line ends its own line, so the block always closes with an empty line and
     // a multi-part body never runs into the header.
     for (const QByteArray& line : m_headerLines)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 class MailSink;
@@ -18,12 +19,17 @@ public:
     CMailMessage();
     virtual ~CMailMessage();
 
-    void SetFrom(const CMailAddress& from) { m_from = from; }
+    /// Values that go into the header or a command as they are must stay one field and one
+    /// command: the setters refuse (false, kErrorInvalidData, nothing changed) an address that
+    /// IsSafeMailAddress refuses. Display names and the subject take any text; a line break
+    /// or other control character in them goes out as a blank.
+    bool SetFrom(const CMailAddress& from);
     const CMailAddress& From() const { return m_from; }
     void SetSubject(const QString& subject) { m_subject = subject; }
-    void SetReplyTo(const CMailAddress& replyTo) { m_replyTo = replyTo; }
-    /// The character set of the root part, named in encoded words and given to new text parts.
-    void SetCharset(const QByteArray& charset) { m_root.SetCharset(charset); }
+    bool SetReplyTo(const CMailAddress& replyTo);
+    /// The character set of the root part, named in encoded words and given to new text parts;
+    /// a MIME token of at most 40 characters, else refused.
+    bool SetCharset(const QByteArray& charset);
     const QByteArray& Charset() const { return m_root.Charset(); }
 
     /// Adds the entries of a recipient list; false (kErrorInvalidData, nothing added) for a
@@ -31,7 +37,9 @@ public:
     bool AddRecipients(const QString& list, RecipientType type);
     const std::vector<CMailAddress>& Recipients(RecipientType type) const;
 
-    void AddHeaderLine(const QByteArray& line) { m_headerLines.push_back(line); }
+    /// A custom field "Name: value" in printable ASCII on one line of at most 998 characters;
+    /// anything else is refused (false, kErrorInvalidData).
+    bool AddHeaderLine(const QByteArray& line);
 
     /// Without MIME the root part holds the text; with MIME the first "text/plain" child.
     void SetTextBody(const QString& text);
@@ -42,16 +50,17 @@ public:
     bool IsMime() const { return m_mime; }
     const CMailBodyPart& Root() const { return m_root; }
 
-    /// The header block, ending with an empty line.
+    /// The header block, ending with an empty line. A body without parts is declared as
+    /// "text/plain" with the character set when it holds 8-bit text or MIME is on.
     virtual QByteArray GetHeader() const;
-    QByteArray EncodeHeaderText(QByteArrayView value) const;
     /// Header block and body, as they go between DATA and the end of data.
     bool WriteContent(MailSink& sink) const;
 
     int LastError() const { return m_lastError; }
 
 private:
-    QByteArray AddressList(const std::vector<CMailAddress>& list) const;
+    bool Refuse();
+    QByteArray AddressField(const char* name, std::span<const CMailAddress> list) const;
     std::vector<CMailAddress>& RecipientList(RecipientType type);
 
     CMailAddress m_from;

@@ -59,9 +59,22 @@ inline constexpr int kReplyAuthAccepted = 235;
 inline constexpr int kReplyStartData = 354;
 inline constexpr int kReplyClosing = 221;
 
-/// Encoding layout: base64 line length and the quoted-printable line rule.
+/// Encoding layout: base64 line length; a quoted-printable line holds at most 76 characters,
+/// so a line cut by a soft line break keeps 75 before its "=".
 inline constexpr qsizetype kBase64LineLength = 76;
-inline constexpr qsizetype kQpPieceLimit = 78;
-inline constexpr qsizetype kQpFallbackCut = 77;
+inline constexpr qsizetype kQpMaxLineLength = 76;
+inline constexpr qsizetype kQpSoftLineLength = 75;
+
+/// Header line limits: any line, a line holding an encoded word or an encoded parameter, and
+/// one encoded word.
+inline constexpr qsizetype kMaxHeaderLineLength = 998;
+inline constexpr qsizetype kMaxEncodedLineLength = 76;
+inline constexpr qsizetype kMaxEncodedWordLength = 75;
+
+/// Longest character set name taken (the longest a registered name may have).
+inline constexpr qsizetype kMaxCharsetLength = 40;
+
+/// Longest address taken for a mailbox (a path in SMTP holds 256 octets with its brackets).
+inline constexpr qsizetype kMaxAddressLength = 254;
 
 } // namespace mail

@@ -15,7 +15,7 @@ constexpr std::array<bool, 256> makeCopiedTable() {
         copied[size_t(c)] = true;
     for (int c = '>'; c <= '~'; ++c)
         copied[size_t(c)] = true;
-    copied['\t'] = copied['\n'] = copied['\r'] = copied[' '] = true;
+    copied['\t'] = copied[' '] = true;
     return copied;
 }
 
@@ -23,49 +23,62 @@ constexpr std::array<bool, 256> kCopied = makeCopiedTable();
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr char kSoftLineBreak[] = "=\r\n";
 
-// Index of the last character of a piece that has reached the length limit.
-qsizetype cutPoint(const char* e, qsizetype pieceStart) {
-    for (qsizetype c = pieceStart + kQpPieceLimit - 1; c > pieceStart; --c) {
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// Index of the last character kept on a line that has grown past the limit.
+qsizetype cutPoint(const char* e, qsizetype lineStart) {
+    for (qsizetype c = lineStart + kQpSoftLineLength - 1; c > lineStart; --c) {
         if (e[c] == ' ' || e[c] == '\t')
             return c;
-        if (c - 2 >= pieceStart && e[c - 2] == '=')
+        if (c - 2 >= lineStart && e[c - 2] == '=')
             return c;
     }
-    const qsizetype fallback = pieceStart + kQpFallbackCut - 1;
-    // An escape starting at the fallback would be torn apart; end the piece before it.
-    return e[fallback] == '=' ? fallback - 1 : fallback;
+    // Only plain characters, but an escape may start at the very end: keep it whole.
+    const qsizetype last = lineStart + kQpSoftLineLength - 1;
+    if (e[last] == '=')
+        return last - 1;
+    if (e[last - 1] == '=')
+        return last - 2;
+    return last;
 }
 
 } // namespace
 
 QByteArray EncodeQuotedPrintable(QByteArrayView text) {
-    // One pass: bytes are escaped straight into the output, and a piece that grows beyond
+    // One pass: bytes are escaped straight into the output, and a line that grows beyond
     // the limit is cut there by moving its last few characters to make room for "=\r\n".
     const qsizetype escapedBound = text.size() * 3;
     // A short piece cut at an early white space is always followed by a long one, so there
-    // are at most two soft line breaks for every 76 characters.
+    // are at most two soft line breaks for every 75 characters.
     QByteArray out(escapedBound + (escapedBound / 37 + 2) * 3, Qt::Uninitialized);
     char* const e = out.data();
     qsizetype to = 0;
-    qsizetype pieceStart = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (kCopied[byte]) {
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isLineEnd(c)) {
+            e[to++] = c;
+            lineStart = to;
+            continue;
+        }
+        const auto byte = static_cast<uchar>(c);
+        const bool endsLine = i + 1 == text.size() || isLineEnd(text[i + 1]);
+        if (kCopied[byte] && !(endsLine && (c == ' ' || c == '\t'))) {
             e[to++] = c;
         } else {
             e[to++] = '=';
             e[to++] = kHexDigits[byte >> 4];
             e[to++] = kHexDigits[byte & 0x0F];
         }
-        while (to - pieceStart > kQpPieceLimit) {
-            const qsizetype cut = cutPoint(e, pieceStart);
+        while (to - lineStart > kQpMaxLineLength) {
+            const qsizetype cut = cutPoint(e, lineStart);
             std::memmove(e + cut + 4, e + cut + 1, size_t(to - cut - 1));
             std::memcpy(e + cut + 1, kSoftLineBreak, 3);
             to += 3;
-            pieceStart = cut + 4;
+            lineStart = cut + 4;
         }
-        if (c == '\r' || c == '\n')
-            pieceStart = to;
     }
     out.truncate(to);
     return out;

@@ -2,6 +2,7 @@
 #include "ScriptedSmtpServer.h"
 #include "extras/mail/CMailConnection.h"
 #include "extras/mail/CMailMessage.h"
+#include "extras/mail/MailSink.h"
 #include "platform/MessageBox.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <ostream>
 
 void PrintTo(const QByteArray& bytes, std::ostream* out) {
@@ -72,6 +75,8 @@ TEST(SmtpDialogue, sends_single_part_message_through_whole_dialogue_and_quits_on
                                     "Subject: Thread 42\r\n") +
                             kDatePattern +
                             escaped("X-Mailer: CMailConnection v2.17\r\n"
+                                    "MIME-Version: 1.0\r\n"
+                                    "Content-Type: text/plain; charset=utf-8\r\n"
                                     "Content-Transfer-Encoding: quoted-printable\r\n"
                                     "Reply-To: jane@example.org\r\n"
                                     "\r\n"
@@ -319,6 +324,148 @@ TEST(SmtpDialogue, drops_connection_without_end_of_data_when_attachment_cannot_b
         EXPECT_FALSE(connection.IsConnected());
     }
     EXPECT_EQ(server.finish().toStdString(), "");
+}
+
+// What the client must send for a message after the login: envelope, then the content with
+// any date.
+std::vector<Step> mailScript(const CMailMessage& message) {
+    std::vector<Step> steps = {
+        Server::expect("MAIL FROM:<" + message.From().Address().toUtf8() + ">\r\n"),
+        Server::send("250 ok\r\n"),
+    };
+    for (const auto type : {CMailMessage::To, CMailMessage::Cc, CMailMessage::Bcc}) {
+        for (const CMailAddress& recipient : message.Recipients(type)) {
+            steps.push_back(Server::expect("RCPT TO:<" + recipient.Address().toUtf8() + ">\r\n"));
+            steps.push_back(Server::send("250 ok\r\n"));
+        }
+    }
+    ByteArraySink bytes;
+    DotStuffingSink stuffed(bytes);
+    EXPECT_TRUE(message.WriteContent(stuffed));
+    const QString content = QString::fromUtf8(bytes.bytes() + "\r\n.\r\n");
+    const qsizetype date = content.indexOf(QStringLiteral("\r\nDate: ")) + 2;
+    const qsizetype afterDate = content.indexOf(QStringLiteral("\r\n"), date) + 2;
+    steps.push_back(Server::expect("DATA\r\n"));
+    steps.push_back(Server::send("354 go ahead\r\n"));
+    steps.push_back(Server::expectPattern(QRegularExpression::escape(content.left(date)) +
+                                              kDatePattern +
+                                              QRegularExpression::escape(content.mid(afterDate)),
+                                          "\r\n.\r\n"));
+    steps.push_back(Server::send("250 queued\r\n"));
+    return steps;
+}
+
+CMailMessage plainMessage() {
+    CMailMessage message;
+    message.SetFrom(CMailAddress(QStringLiteral("Jane"), QStringLiteral("kestrix@localhost")));
+    message.AddRecipients(QStringLiteral("friend@example.com"), CMailMessage::To);
+    message.SetSubject(QStringLiteral("Hi"));
+    message.SetTextBody(QStringLiteral("café"));
+    return message;
+}
+
+struct HostileCase {
+    const char* field;
+    /// Puts a value with the control characters inside into the message or the connection;
+    /// false when that was refused.
+    std::function<bool(CMailMessage&, CMailConnection&, const QString&)> apply;
+    /// Puts the same value with a blank for the control characters, as it must go out;
+    /// empty for a value that must be refused.
+    std::function<void(CMailMessage&)> harmless;
+};
+
+TEST(SmtpDialogue, refuses_or_defuses_line_breaks_and_nul_in_every_field) {
+    // Without the control characters every value below would be taken: only they are refused.
+    const QString evilField = QStringLiteral("Bcc: evil@example.com");
+    const QString evilAddress = QStringLiteral("evil@example.net");
+    const std::vector<HostileCase> cases = {
+        {"subject",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             m.SetSubject("Hi" + x + evilField);
+             return true;
+         },
+         [&](CMailMessage& m) { m.SetSubject("Hi " + evilField); }},
+        {"from name",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.SetFrom(CMailAddress("Jane" + x + evilField, "kestrix@localhost"));
+         },
+         [&](CMailMessage& m) {
+             m.SetFrom(CMailAddress("Jane " + evilField, "kestrix@localhost"));
+         }},
+        {"from address",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.SetFrom(CMailAddress("Jane", "kestrix@localhost" + x + evilAddress));
+         },
+         {}},
+        {"to name",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.AddRecipients("Two" + x + evilField + " <two@example.com>", CMailMessage::To);
+         },
+         [&](CMailMessage& m) {
+             m.AddRecipients("Two " + evilField + " <two@example.com>", CMailMessage::To);
+         }},
+        {"to address",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.AddRecipients("two@example.com" + x + evilAddress, CMailMessage::To);
+         },
+         {}},
+        {"cc address",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.AddRecipients("two@example.com" + x + evilAddress, CMailMessage::Cc);
+         },
+         {}},
+        {"bcc address",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.AddRecipients("two@example.com" + x + evilAddress, CMailMessage::Bcc);
+         },
+         {}},
+        {"reply-to name",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.SetReplyTo(CMailAddress("Jane" + x + evilField, "jane@example.org"));
+         },
+         [&](CMailMessage& m) {
+             m.SetReplyTo(CMailAddress("Jane " + evilField, "jane@example.org"));
+         }},
+        {"reply-to address",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.SetReplyTo(CMailAddress({}, "jane@example.org" + x + evilAddress));
+         },
+         {}},
+        {"header line",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.AddHeaderLine(("X-Thread: 42" + x + evilField).toUtf8());
+         },
+         {}},
+        {"charset",
+         [&](CMailMessage& m, CMailConnection&, const QString& x) {
+             return m.SetCharset(("utf-8" + x + "x").toUtf8());
+         },
+         {}},
+        {"ehlo name",
+         [&](CMailMessage&, CMailConnection& c, const QString& x) {
+             return c.SetLocalHostName("client" + x + evilAddress);
+         },
+         {}},
+    };
+    const QString controls[] = {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n"),
+                                QString(QChar(u'\0'))};
+    for (const HostileCase& row : cases) {
+        for (const QString& control : controls) {
+            const std::string label =
+                row.field + (" with " + control.toUtf8().toHex()).toStdString();
+            CMailMessage message = plainMessage();
+            auto connection = std::make_unique<CMailConnection>();
+            EXPECT_EQ(row.apply(message, *connection, control), bool(row.harmless)) << label;
+            CMailMessage expected = plainMessage();
+            if (row.harmless)
+                row.harmless(expected);
+            Server server(loginScript() + mailScript(expected) + quitScript());
+            EXPECT_TRUE(connectTo(*connection, server)) << label;
+            EXPECT_TRUE(connection->SendMail(message)) << label;
+            connection.reset();
+            EXPECT_EQ(server.finish().toStdString(), "") << label;
+        }
+    }
 }
 
 TEST(SmtpDialogue, shows_cannot_connect_box_when_server_refuses) {

@@ -5,7 +5,9 @@ serve FOLDER      accepts AUTH LOGIN (mailrelayqz / 314927) without TLS on a fre
                   port, prints "listening PORT", stores each message as message-N.eml with
                   its envelope in message-N.json, and stops on SIGTERM or when stdin closes.
 summarise FILE    parses a stored message with the standard email package and prints a JSON
-                  summary: decoded headers, decoded body or parts, parser defects.
+                  summary: field names, decoded headers, decoded body or parts, parser
+                  defects, and the lines beyond their limits (998 characters; 76 for a line
+                  with an encoded word or parameter and for a line of encoded content).
 """
 import asyncio
 import hashlib
@@ -80,13 +82,27 @@ def mailboxes(message, name):
     return [[a.display_name, a.addr_spec] for a in header.addresses]
 
 
+def long_lines(raw, message):
+    found = [line for line in raw.split(b"\r\n")
+             if len(line) > 998 or ((b"=?" in line or b"*=" in line) and len(line) > 76)]
+    for part in message.walk():
+        if part.is_multipart():
+            continue
+        if part["Content-Transfer-Encoding"] in ("quoted-printable", "base64"):
+            found += [line for line in part.get_payload().splitlines() if len(line) > 76]
+    return [line.decode("ascii", "replace") if isinstance(line, bytes) else line
+            for line in found]
+
+
 def summarise(path):
     with open(path, "rb") as f:
-        message = BytesParser(policy=policy.default).parse(f)
+        raw = f.read()
+    message = BytesParser(policy=policy.default).parsebytes(raw)
     defects = [repr(d) for d in message.defects]
     for name in message.keys():
         defects += ["%s: %r" % (name, d) for d in message[name].defects]
     summary = {
+        "fields": list(message.keys()),
         "from": mailboxes(message, "From"),
         "to": mailboxes(message, "To"),
         "cc": mailboxes(message, "Cc"),
@@ -109,10 +125,10 @@ def summarise(path):
             parts.append(entry)
         summary["parts"] = parts
     else:
-        # Without MIME the body names no character set; the sender's is UTF-8.
-        payload = message.get_payload(decode=True)
-        summary["body"] = payload.decode(message.get_content_charset() or "utf-8")
+        # Read with the declared character set, US-ASCII when there is none.
+        summary["body"] = message.get_content()
     summary["defects"] = defects
+    summary["long_lines"] = long_lines(raw, message)
     json.dump(summary, sys.stdout, ensure_ascii=False)
 
 
