@@ -1,5 +1,7 @@
 #include "service/ResultDocument.h"
 
+#include "service/XmlPolicy.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -9,21 +11,6 @@
 #include <string>
 
 namespace {
-
-// Entities are not substituted, no DTD is loaded, nothing is fetched. The text is already
-// decoded, so an encoding named in its declaration is ignored.
-constexpr int kDocumentParseOptions =
-    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
-
-/// Deepest element nesting read. libxml2 refuses deeper documents itself (XML_PARSE_HUGE is
-/// not set); this bounds the reader's own per-depth state all the same.
-constexpr int kMaxDocumentDepth = 257;
-/// Most bytes of text gathered for the records of one document: nested records gather the
-/// same text once for each record that holds it.
-constexpr size_t kMaxGatheredTextBytes = 64 * 1024 * 1024;
-/// Bytes of names the reused parser's dictionary may hold before the parser is replaced, so
-/// hostile documents can neither grow it without end nor fill it up for the documents after.
-constexpr size_t kMaxDictionaryBytes = 256 * 1024;
 
 /// What a read gathers from each element with the record tag.
 struct Target {
@@ -78,10 +65,6 @@ private:
     static void onCData(void* context, const xmlChar* text, int length);
     static void onComment(void* context, const xmlChar* text);
     static void onProcessingInstruction(void* context, const xmlChar*, const xmlChar* data);
-    static void onDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*);
-    static xmlParserInputPtr refuseExternalEntity(void* context, const xmlChar*, const xmlChar*);
-    static xmlEntityPtr refuseEntity(void* context, const xmlChar*);
-    static void ignoreError(void*, xmlErrorPtr);
     static xmlSAXHandler makeHandler();
 
     bool prepareParser();
@@ -115,7 +98,7 @@ private:
 };
 
 StreamingReader::StreamingReader()
-    : m_standIns(size_t(kMaxDocumentDepth) + 1) {
+    : m_standIns(size_t(kMaxXmlDepth) + 1) {
     m_textChild.type = XML_TEXT_NODE;
     m_otherChild.type = XML_ELEMENT_NODE;
 }
@@ -157,28 +140,9 @@ void StreamingReader::onProcessingInstruction(void* context, const xmlChar*, con
     of(context).markupChild(data ? reinterpret_cast<const char*>(data) : "");
 }
 
-void StreamingReader::onDocumentType(void* context, const xmlChar*, const xmlChar*,
-                                     const xmlChar*) {
-    of(context).fail();
-}
-
-xmlParserInputPtr StreamingReader::refuseExternalEntity(void* context, const xmlChar*,
-                                                        const xmlChar*) {
-    of(context).fail();
-    return nullptr;
-}
-
-xmlEntityPtr StreamingReader::refuseEntity(void* context, const xmlChar*) {
-    of(context).fail();
-    return nullptr;
-}
-
-void StreamingReader::ignoreError(void*, xmlErrorPtr) {}
-
 xmlSAXHandler StreamingReader::makeHandler() {
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
     sax.startElementNs = onStartElement;
     sax.endElementNs = onEndElement;
     sax.characters = onCharacters;
@@ -187,12 +151,6 @@ xmlSAXHandler StreamingReader::makeHandler() {
     sax.cdataBlock = onCData;
     sax.comment = onComment;
     sax.processingInstruction = onProcessingInstruction;
-    sax.internalSubset = onDocumentType;
-    sax.externalSubset = onDocumentType;
-    sax.resolveEntity = refuseExternalEntity;
-    sax.getEntity = refuseEntity;
-    sax.getParameterEntity = refuseEntity;
-    sax.serror = ignoreError;
     return sax;
 }
 
@@ -200,14 +158,12 @@ bool StreamingReader::prepareParser() {
     if (m_ctxt)
         return true;
     m_ctxt = xmlNewParserCtxt();
-    if (!m_ctxt || !m_ctxt->sax) {
+    static const xmlSAXHandler handler = makeHandler();
+    if (!configureXmlParser(m_ctxt, handler, this, XmlInput::DecodedText)) {
         xmlFreeParserCtxt(m_ctxt);
         m_ctxt = nullptr;
         return false;
     }
-    static const xmlSAXHandler handler = makeHandler();
-    *m_ctxt->sax = handler;
-    m_ctxt->_private = this;
     return true;
 }
 
@@ -234,13 +190,13 @@ bool StreamingReader::read(const QString& xml, const Target& target,
     // Parses the whole document even when every record wanted has been read: one that is not
     // well-formed further on still fails as a whole.
     xmlDoc* doc = xmlCtxtReadMemory(m_ctxt, utf8.constData(), int(utf8.size()), nullptr, nullptr,
-                                    kDocumentParseOptions);
+                                    xmlParseOptions(XmlInput::DecodedText));
     xmlFreeDoc(doc);
     const bool ok = m_ctxt->wellFormed && !m_failed;
     m_ctxt->node = nullptr;
     m_target = nullptr;
     m_records = nullptr;
-    if (xmlDictGetUsage(m_ctxt->dict) > kMaxDictionaryBytes) {
+    if (xmlDictGetUsage(m_ctxt->dict) > kMaxParserDictionaryBytes) {
         xmlFreeParserCtxt(m_ctxt);
         m_ctxt = nullptr;
     }
@@ -251,7 +207,7 @@ void StreamingReader::startElement(const xmlChar* localName, const xmlChar* pref
     const int depth = ++m_depth;
     if (m_failed)
         return;
-    if (depth > kMaxDocumentDepth) {
+    if (depth > kMaxXmlDepth) {
         fail();
         return;
     }
