@@ -98,7 +98,6 @@ private:
     QLabel* m_categoriesLabel = nullptr;
     QLabel* m_boardLabel = nullptr;
     std::vector<DocumentRecord> m_expertRows;
-    bool m_fitted = false;
 };
 
 /// The forum panel of a tab index 0 to 3.
