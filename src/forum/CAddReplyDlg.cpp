@@ -62,7 +62,7 @@ void CAddReplyDlg::OnInitDialog() {
     if (!document.loaded) {
         showMessage(kDocumentLoadFailed);
     } else if (!document.records.empty()) {
-        const DocumentRecord& post = document.records.front();
+        const DocumentRecord post = document.records.front();
         m_askerEdit->setText(post.text(ThreadUserName) + QChar(kOpenParenthesis) +
                              post.text(ThreadNickName) + QChar(kCloseParenthesis));
         m_questionEdit->setText(post.text(ThreadTitle));
