@@ -51,16 +51,6 @@ constexpr std::array<ForumPanelSpec, 4> kPanels{{
 }};
 // clang-format on
 
-// Fields of an expert row.
-enum ExpertField {
-    ExpertUserName = 1,
-    ExpertNickName = 2,
-    ExpertHeadImage = 4,
-    ExpertCredit = 5,
-    ExpertLevel = 6,
-    ExpertSpecialty = 7,
-};
-
 // A rectangle from its edges, the right and bottom edges outside it.
 QRect edges(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);

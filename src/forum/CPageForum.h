@@ -50,6 +50,15 @@ public:
     static constexpr unsigned kExpertsBarStyle = 252;
     /// At most this many experts are listed.
     static constexpr int kMaxExperts = 100;
+    /// Fields of a row of experts().
+    enum ExpertField {
+        ExpertUserName = 1,
+        ExpertNickName = 2,
+        ExpertHeadImage = 4,
+        ExpertCredit = 5,
+        ExpertLevel = 6,
+        ExpertSpecialty = 7,
+    };
 
     CPageForum(const ForumPanelSpec& spec, QWidget* parent);
     ~CPageForum() override;

@@ -1,7 +1,10 @@
 #include "app/frame/CKestrixView.h"
 
+#include "app/frame/CMainFrame.h"
 #include "app/frame/CPanelTabCtrl.h"
 #include "app/frame/RoutingTexts.h"
+#include "chat/CPageMsgs.h"
+#include "chat/CUserInfoDlg.h"
 #include "platform/BuildConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
@@ -43,6 +46,8 @@ void CKestrixView::registerCommands() {
         listPersonal(ThreadListMode::ToAward, kSelectQuestionToScore);
     };
     m_handlers[ID_FRESH] = [this] { OnFresh(); };
+    m_handlers[ID_SEND_CHAT] = [this] { OnSendChat(); };
+    m_handlers[ID_USER_INFO] = [this] { OnUserInfo(); };
     m_handlers[ID_GET_POINTS] = [this] { openWebPage(kGetPointsPath); };
     m_handlers[ID_HOME] = [this] { openWebPage(kHomePath); };
     m_handlers[ID_HELP] = [this] { openWebPage(kHelpPath); };
@@ -66,7 +71,25 @@ void CKestrixView::OnFresh() {
     frame->RefreshUserInfo();
     if (isForumPanel(selection().CurrentPanel))
         m_tabCtrl->ReloadCurrentForum();
+    else if (selection().CurrentPanel == kPanelChat)
+        m_tabCtrl->chatPanel()->PollMessages();
     frame->SetStatusText(QString());
+}
+
+void CKestrixView::OnSendChat() {
+    if (selection().CurrentPanel != kPanelChat) {
+        showMessage(routingtext::kSelectChatToSend);
+        return;
+    }
+    m_tabCtrl->chatPanel()->SendChat();
+}
+
+void CKestrixView::OnUserInfo() {
+    const auto* frame = qobject_cast<CMainFrame*>(window());
+    if (!frame)
+        return;
+    CUserInfoDlg dialog(this, frame->identity().userId, frame->userDocument());
+    dialog.exec();
 }
 
 void CKestrixView::openWebPage(const char* path) {
