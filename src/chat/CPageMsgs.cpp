@@ -112,8 +112,8 @@ void CPageMsgs::LoadPartners(int threadId) {
     m_partnersBar->RemoveAllItems();
     m_partnersBar->SelectFolder(FolderRepliers);
     m_partnersBar->RemoveAllItems();
-    m_experts.clear();
-    m_repliers.clear();
+    m_experts = {};
+    m_repliers = {};
     const std::unique_ptr<ChatService> service = chatServices()();
     loadFolder(FolderExperts, service->expertListOnlineByPost(threadId), forumtext::kExpertsFailed,
                m_experts);
@@ -122,7 +122,7 @@ void CPageMsgs::LoadPartners(int threadId) {
 }
 
 void CPageMsgs::loadFolder(Folder folder, const std::optional<QString>& list, const char* failure,
-                           std::vector<DocumentRecord>& rows) {
+                           DocumentRecords& rows) {
     if (!list) {
         showMessage(failure);
         return;
@@ -134,7 +134,7 @@ void CPageMsgs::loadFolder(Folder folder, const std::optional<QString>& list, co
     }
     rows = std::move(document.records);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const DocumentRecord& row = rows[i];
+        const DocumentRecord row = rows[i];
         m_partnersBar->InsertItem(folder, static_cast<int>(i),
                                   row.text(chat::PartnerUserName) + QLatin1Char('(') +
                                       row.text(chat::PartnerNickName) + QLatin1Char(')'),
@@ -158,7 +158,7 @@ void CPageMsgs::onPartnerClicked(int index) {
         showMessage(chattext::kExpertsRefused);
         return;
     }
-    const std::vector<DocumentRecord>& rows = experts ? m_experts : m_repliers;
+    const DocumentRecords& rows = experts ? m_experts : m_repliers;
     if (index < 0 || static_cast<size_t>(index) >= rows.size())
         return;
     const ChatPartner partner = partnerOfRow(rows[static_cast<size_t>(index)]);
@@ -203,7 +203,7 @@ void CPageMsgs::PollMessages() {
     }
     if (document.records.empty())
         return;
-    for (const DocumentRecord& message : document.records) {
+    for (const DocumentRecord message : document.records) {
         const ChatPartner sender = senderOfMessage(message);
         if (m_partners.find(sender.userName) < 0) {
             m_partners.addFront(sender);

@@ -76,7 +76,7 @@ private:
     void OnInitDialog();
     /// Fills one folder from a contact list; the rows are kept for clicks.
     void loadFolder(Folder folder, const std::optional<QString>& list, const char* failure,
-                    std::vector<DocumentRecord>& rows);
+                    DocumentRecords& rows);
     void onPartnerClicked(int index);
     void onPartnerChosen(int index);
     /// The partner's entry, added at the top when he has none; it becomes the selection.
@@ -103,8 +103,8 @@ private:
     QPushButton* m_receive = nullptr;
 
     ChatPartners m_partners;
-    std::vector<DocumentRecord> m_experts;
-    std::vector<DocumentRecord> m_repliers;
+    DocumentRecords m_experts;
+    DocumentRecords m_repliers;
     std::vector<ChatEntry> m_transcript;
     int m_folder = FolderRepliers; ///< the folder the sidebar last reported
     int m_pollTimer = 0;

@@ -142,7 +142,7 @@ void CUserInfoDlg::OnInitDialog(const QString& userDocument) {
         return;
     }
     for (size_t r = 0; r < scores.records.size() && r < m_scores.size(); ++r) {
-        const DocumentRecord& score = scores.records[r];
+        const DocumentRecord score = scores.records[r];
         const ScoreRow& line = m_scores[r];
         person_display::showValue(line.forum, chattext::kForumColumn, score.text(ScoreForum));
         person_display::showValue(line.score, chattext::kScoreColumn, score.text(ScoreValue));

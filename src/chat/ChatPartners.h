@@ -4,7 +4,7 @@
 
 #include <vector>
 
-struct DocumentRecord;
+class DocumentRecord;
 
 /// One chat partner as the partner combo keeps him.
 struct ChatPartner {

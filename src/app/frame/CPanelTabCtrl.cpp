@@ -81,7 +81,9 @@ void CPanelTabCtrl::OnTabClicked(int index) {
 }
 
 void CPanelTabCtrl::showExpert(const CPageForum& forum, int row) {
-    const DocumentRecord& expert = forum.experts().at(static_cast<size_t>(row));
+    if (row < 0 || static_cast<size_t>(row) >= forum.experts().size())
+        return;
+    const DocumentRecord expert = forum.experts()[static_cast<size_t>(row)];
     CExpertInfo dialog(
         this, expert.text(CPageForum::ExpertUserName), expert.text(CPageForum::ExpertNickName),
         expert.number(CPageForum::ExpertHeadImage), expert.text(CPageForum::ExpertCredit),
