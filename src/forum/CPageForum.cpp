@@ -51,16 +51,6 @@ constexpr std::array<ForumPanelSpec, 4> kPanels{{
 }};
 // clang-format on
 
-// Fields of an expert row.
-enum ExpertField {
-    ExpertUserName = 1,
-    ExpertNickName = 2,
-    ExpertHeadImage = 4,
-    ExpertCredit = 5,
-    ExpertLevel = 6,
-    ExpertSpecialty = 7,
-};
-
 using geometry::edges;
 using geometry::part;
 

@@ -123,3 +123,40 @@
 #define IDC_REPLY_QUESTION 1044
 #define IDC_REPLY_ASKER 1045
 #define IDC_REPLY_TEXT 1046
+
+// --- chat and user information ---
+
+// Chat panel (dialog 193)
+#define IDC_CHAT_CONVERSATION 1050
+#define IDC_CHAT_WINDOW_LABEL 1078
+#define IDC_CHAT_MESSAGE 1080
+#define IDC_CHAT_WITH_LABEL 1081
+#define IDC_CHAT_NICK_LABEL 1082
+#define IDC_CHAT_NICK 1083
+#define IDC_CHAT_SEND 1085
+#define IDC_CHAT_PARTNER 1086
+#define IDC_CHAT_RECEIVE 1087
+#define IDC_CHAT_HEAD 1088
+#define IDC_CHAT_CREDIT_LABEL 1090
+#define IDC_CHAT_CREDIT 1091
+#define IDC_CHAT_PARTNERS_BAR 200
+
+// Expert information
+#define IDD_EXPERT_INFO 223
+#define IDC_EXPERT_USERNAME 1051
+#define IDC_EXPERT_NICKNAME 1052
+#define IDC_EXPERT_HEAD 1053
+#define IDC_EXPERT_CREDIT 1054
+#define IDC_EXPERT_SPECIALTY 1055
+#define IDC_EXPERT_LEVEL 1165
+
+// User information: score row r has its forum, score and level at FIRST + 3r, + 1, + 2
+#define IDD_USER_INFO 243
+#define IDC_USER_USERNAME 1001
+#define IDC_USER_NICKNAME 1134
+#define IDC_USER_HEAD 1135
+#define IDC_USER_CREDIT 1136
+#define IDC_USER_ASK 1137
+#define IDC_USER_REPLY 1138
+#define IDC_USER_SCORE_FIRST 1139
+#define IDC_USER_POINTS 1160

@@ -1,7 +1,10 @@
 #include "app/frame/CKestrixView.h"
 
+#include "app/frame/CMainFrame.h"
 #include "app/frame/CPanelTabCtrl.h"
 #include "app/frame/RoutingTexts.h"
+#include "chat/CPageMsgs.h"
+#include "chat/CUserInfoDlg.h"
 #include "controls/CWebBrowser2.h"
 #include "forum/CAddPostDlg.h"
 #include "forum/CAddReplyDlg.h"
@@ -52,6 +55,8 @@ void CKestrixView::registerCommands() {
     m_handlers[ID_ASK] = [this] { OnAsk(); };
     m_handlers[ID_ANSWER] = [this] { OnAnswer(); };
     m_handlers[ID_SEARCH_THREAD] = [this] { OnSearchThread(); };
+    m_handlers[ID_SEND_CHAT] = [this] { OnSendChat(); };
+    m_handlers[ID_USER_INFO] = [this] { OnUserInfo(); };
     m_handlers[ID_GET_POINTS] = [this] { openWebPage(kGetPointsPath); };
     m_handlers[ID_HOME] = [this] { openWebPage(kHomePath); };
     m_handlers[ID_HELP] = [this] { openWebPage(kHelpPath); };
@@ -75,6 +80,8 @@ void CKestrixView::OnFresh() {
     frame->RefreshUserInfo();
     if (isForumPanel(selection().CurrentPanel))
         m_tabCtrl->ReloadCurrentForum();
+    else if (selection().CurrentPanel == kPanelChat)
+        m_tabCtrl->chatPanel()->PollMessages();
     frame->SetStatusText(QString());
 }
 
@@ -114,6 +121,22 @@ void CKestrixView::OnSearchThread() {
         return;
     }
     m_tabCtrl->searchPanel()->SearchThread();
+}
+
+void CKestrixView::OnSendChat() {
+    if (selection().CurrentPanel != kPanelChat) {
+        showMessage(routingtext::kSelectChatToSend);
+        return;
+    }
+    m_tabCtrl->chatPanel()->SendChat();
+}
+
+void CKestrixView::OnUserInfo() {
+    const auto* frame = qobject_cast<CMainFrame*>(window());
+    if (!frame)
+        return;
+    CUserInfoDlg dialog(this, frame->identity().userId, frame->userDocument());
+    dialog.exec();
 }
 
 void CKestrixView::openWebPage(const char* path) {

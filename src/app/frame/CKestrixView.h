@@ -40,6 +40,8 @@ private:
     void OnAsk();
     void OnAnswer();
     void OnSearchThread();
+    void OnSendChat();
+    void OnUserInfo();
     void openWebPage(const char* path);
     void showMessage(const char* text);
 

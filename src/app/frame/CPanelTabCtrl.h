@@ -8,6 +8,7 @@
 
 class CPageForum;
 class CPageSech;
+class CPageMsgs;
 class QTabBar;
 
 /** @short The six tabs of the main window and their panels, one shown at a time.
@@ -29,6 +30,7 @@ public:
     CPageForum* currentForumPanel() const;
     /// The search panel (tab 5).
     CPageSech* searchPanel() const;
+    CPageMsgs* chatPanel() const;
 
     /// What a click on a tab does: show its panel unless it is already current.
     void OnTabClicked(int index);
@@ -48,6 +50,8 @@ protected:
 
 private:
     void layoutPanels();
+    /// Shows the expert of a forum panel's experts row.
+    void showExpert(const CPageForum& forum, int row);
 
     QTabBar* m_tabs;
     std::array<QWidget*, 6> m_panels{};

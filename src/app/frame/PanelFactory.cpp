@@ -1,5 +1,6 @@
 #include "app/frame/PanelFactory.h"
 
+#include "chat/CPageMsgs.h"
 #include "forum/CPageForum.h"
 #include "forum/CPageSech.h"
 #include "res/resource.h"
@@ -32,6 +33,8 @@ QWidget* createPanel(int index, QWidget* parent) {
         panel = new CPageForum(forumPanelSpec(index), parent);
     else if (index == kPanelSearch)
         panel = new CPageSech(parent);
+    else if (index == kPanelChat)
+        panel = new CPageMsgs(parent);
     else
         panel = new QWidget(parent);
     panel->setObjectName(QString::fromLatin1(panelInfo(index).className));

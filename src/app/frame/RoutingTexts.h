@@ -12,6 +12,8 @@ inline constexpr char kSelectForumForScored[] =
 inline constexpr char kSelectQuestionToScore[] =
     "Please select a question you asked to give score.";
 inline constexpr char kFreshing[] = "Freshing,wait a minute...";
+inline constexpr char kSelectChatToSend[] =
+    "Please select chat panel,then write you chat message to send!";
 
 // Asking, answering and searching
 inline constexpr char kSelectCategoryToAsk[] = "Please select a category then ask question!";

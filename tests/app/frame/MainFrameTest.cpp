@@ -1,4 +1,5 @@
 #include "CannedSoapPeer.h"
+#include "FakeChatService.h"
 #include "FakeForumService.h"
 #include "RecordingNotifyShell.h"
 #include "app/frame/CAboutDlg.h"
@@ -120,6 +121,7 @@ protected:
     void SetUp() override {
         selection() = SelectionState{};
         setForumServices(m_forum.factory());
+        setChatServices(m_chat.factory());
         m_previousUrl = qgetenv("KESTRIX_SERVICE_URL");
         useServer(m_peer.url());
     }
@@ -127,6 +129,7 @@ protected:
     void TearDown() override {
         qputenv("KESTRIX_SERVICE_URL", m_previousUrl);
         setForumServices({});
+        setChatServices({});
     }
 
     static void useServer(const QString& url) { qputenv("KESTRIX_SERVICE_URL", url.toUtf8()); }
@@ -137,6 +140,7 @@ protected:
     }
 
     FakeForum m_forum;
+    FakeChat m_chat;
     HealthyServer m_server;
     CannedSoapPeer m_peer{[this](const std::string& operation) { return m_server(operation); }};
     platform::MessageBoxRecorder m_boxes;
