@@ -27,6 +27,9 @@ inline constexpr std::size_t kMaxConnectionsPerAddress = 128;
 inline constexpr std::size_t kMaxBufferedBytes = 256 * 1024 * 1024;
 // Threads that run whole requests (SOAP, SQLite, password hashing); no socket waits on them.
 inline constexpr std::size_t kWorkerThreads = 16;
+// Peer addresses signed in as users: in all, and per address.
+inline constexpr std::size_t kMaxSignIns = 100000;
+inline constexpr std::size_t kMaxSignInsPerAddress = 64;
 inline constexpr int kMaxXmlDepth = 32;
 inline constexpr std::size_t kMaxXmlElements = 4096;
 inline constexpr std::size_t kMaxStringParameterBytes = 64 * 1024;

@@ -142,18 +142,18 @@ void WebServer::addRoutes() {
         };
     };
 
-    m_server.Post(kServicePath,
-                  [this, reply](const httplib::Request& request, httplib::Response& response) {
-                      // Running out of memory is the one failure that arrives as an exception.
-                      try {
-                          const auto answer =
-                              m_service.soap(request.body, request.get_header_value("SOAPAction"));
-                          EventHttpServer::currentRequest().operation = answer.operation;
-                          reply(response, answer.reply);
-                      } catch (const std::exception&) {
-                          reply(response, Service::internalFault());
-                      }
-                  });
+    m_server.Post(kServicePath, [this, reply](const httplib::Request& request,
+                                              httplib::Response& response) {
+        // Running out of memory is the one failure that arrives as an exception.
+        try {
+            const auto answer = m_service.soap(request.body, request.get_header_value("SOAPAction"),
+                                               request.remote_addr);
+            EventHttpServer::currentRequest().operation = answer.operation;
+            reply(response, answer.reply);
+        } catch (const std::exception&) {
+            reply(response, Service::internalFault());
+        }
+    });
     m_server.Get(
         kServicePath, [this, reply](const httplib::Request& request, httplib::Response& response) {
             for (const auto& [name, value] : request.params) {

@@ -22,21 +22,11 @@ using soaptest::records;
 
 namespace {
 
-struct Login {
-    std::string id;
-    std::string token;
-    std::string points;
-};
+// Every account acts from the tests' own address, signed in as the client signs in.
+using Login = soaptest::SignedIn;
 
 Login login(std::uint16_t port, const std::string& name, const std::string& password) {
-    const auto answer =
-        call(port, "GetUserByUserName",
-             "<userName>" + name + "</userName><password>" + password + "</password>");
-    const auto users = records(output(answer, "GetUserByUserNameResult"), "User");
-    if (users.empty()) {
-        return {};
-    }
-    return {users[0].values[0], users[0].values[2], users[0].values[5]};
+    return soaptest::signIn(port, name, password);
 }
 
 std::string pageQuery(const std::string& postId, const Login& user) {
