@@ -98,7 +98,7 @@ void BM_ReadListResponseAndRows(benchmark::State& state) {
             readResultDocument(std::get<QString>(outputs[0].value), DocumentKind::ThreadList);
         if (doc.records.size() != kRows)
             state.SkipWithError("rows missing");
-        benchmark::DoNotOptimize(doc.records.data());
+        benchmark::DoNotOptimize(doc.records.size());
     }
     state.SetBytesProcessed(state.iterations() * body.size());
 }
@@ -119,7 +119,7 @@ void BM_ReadThreadListDocument(benchmark::State& state) {
         const ResultDocument doc = readResultDocument(document, DocumentKind::ThreadList);
         if (doc.records.size() != kRows)
             state.SkipWithError("rows missing");
-        benchmark::DoNotOptimize(doc.records.data());
+        benchmark::DoNotOptimize(doc.records.size());
     }
     state.SetBytesProcessed(state.iterations() * document.toUtf8().size());
     state.counters["document_bytes"] = double(document.toUtf8().size());

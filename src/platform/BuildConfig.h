@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -9,6 +10,13 @@ namespace platform {
 /// Scheme, host and port of the service host, without a trailing slash
 /// (environment KESTRIX_SERVICE_URL overrides the build value).
 QString serviceUrl();
+
+/// The address of a path on the service host: the endpoint, the thread pages, the help and
+/// download pages, the version file. The one rule for joining a service URL with a path:
+/// exactly one slash between them, whether the URL ends in slashes or the path starts with
+/// them ("/" alone names the site root). base is the service URL, the build's by default;
+/// kestrix-cli passes its --url.
+QString serviceAddress(QStringView path, const QString& base = serviceUrl());
 
 /// The built-in SMTP relay (KESTRIX_SMTP_HOST and KESTRIX_SMTP_PORT override).
 QString smtpHost();

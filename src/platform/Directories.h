@@ -25,7 +25,9 @@ QString registryDirectory();
 /// created; opening a file in it then fails as it would for any unwritable folder.
 QString windowsDirectory();
 
-/// $XDG_RUNTIME_DIR, or a private per-user folder in the temporary directory (created 0700).
+/// Where the single-instance lock lies: $XDG_RUNTIME_DIR, or else <temp>/kestrix-<uid>
+/// (created 0700), each only when it is a real folder of this user with mode 0700; otherwise
+/// <configHome>/kestrix/runtime.
 QString runtimeDirectory();
 
 } // namespace platform

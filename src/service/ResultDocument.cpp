@@ -1,29 +1,35 @@
 #include "service/ResultDocument.h"
 
+#include "service/XmlPolicy.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
-#include <memory>
+#include <deque>
 #include <string>
+#include <vector>
+
+/** @short What one read keeps: the text of every field read, back to back, and two small
+ * tables. Chunked tables grow without copying, so no growth step ever holds a table twice. */
+struct DocumentStorage {
+    struct Record {
+        quint32 firstField = 0; ///< index of its first field in fieldEnds
+        quint32 fieldCount = 0; ///< fields read, at most the kind's slots
+    };
+    std::deque<Record> records;
+    /// Where each field's text ends in text; it starts where the field before it ends. A
+    /// record's fields are stored together, in order.
+    std::deque<quint32> fieldEnds;
+    std::string text;
+};
 
 namespace {
 
-// Entities are not substituted, no DTD is loaded, nothing is fetched. The text is already
-// decoded, so an encoding named in its declaration is ignored.
-constexpr int kDocumentParseOptions =
-    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
-
-/// Deepest element nesting read. libxml2 refuses deeper documents itself (XML_PARSE_HUGE is
-/// not set); this bounds the reader's own per-depth state all the same.
-constexpr int kMaxDocumentDepth = 257;
-/// Most bytes of text gathered for the records of one document: nested records gather the
-/// same text once for each record that holds it.
-constexpr size_t kMaxGatheredTextBytes = 64 * 1024 * 1024;
-/// Bytes of names the reused parser's dictionary may hold before the parser is replaced, so
-/// hostile documents can neither grow it without end nor fill it up for the documents after.
-constexpr size_t kMaxDictionaryBytes = 256 * 1024;
+/// UTF-16 units converted per step.
+constexpr qsizetype kEncodeStep = 4096;
 
 /// What a read gathers from each element with the record tag.
 struct Target {
@@ -35,12 +41,53 @@ struct Target {
     bool wholeText;
 };
 
-bool isBlank(const std::string& text) {
+bool isBlank(std::string_view text) {
     for (const char c : text) {
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
             return false;
     }
     return true;
+}
+
+/// Room a reader's buffers keep between documents.
+constexpr size_t kKeptBufferBytes = 64 * 1024;
+
+/// The text as UTF-8 up to its first NUL character, in a buffer of its own size (a plain
+/// conversion sets aside three bytes for every character and keeps them while the parser runs).
+/// The parser takes a NUL for the end of the text (content cut short there is not
+/// well-formed); cutting the text at the first one keeps that, and keeps the parser from
+/// reading leading NULs as the mark of some other encoding.
+QByteArray utf8UpToNul(const QString& xml) {
+    const qsizetype nul = xml.indexOf(QChar(u'\0'));
+    const QStringView text = QStringView(xml).first(nul < 0 ? xml.size() : nul);
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            length += 1;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                   QChar::isLowSurrogate(text[i + 1].unicode())) {
+            length += 4;
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            length += 1; // a lone one becomes '?'
+        } else {
+            length += 3;
+        }
+    }
+    QByteArray utf8;
+    utf8.reserve(length);
+    // Steps never split a surrogate pair, so each converts on its own as within the whole.
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype count = std::min(kEncodeStep, text.size() - at);
+        if (at + count < text.size() && text[at + count - 1].isHighSurrogate())
+            --count;
+        utf8.append(text.sliced(at, count).toUtf8());
+        at += count;
+    }
+    return utf8;
 }
 
 /** @short Reads records in one streaming pass, with the same results as a DOM loaded without
@@ -54,8 +101,8 @@ public:
     StreamingReader(const StreamingReader&) = delete;
     StreamingReader& operator=(const StreamingReader&) = delete;
 
-    /// True when the document is well-formed; records then holds what was read.
-    bool read(const QString& xml, const Target& target, std::vector<DocumentRecord>& records);
+    /// True when the document is well-formed; storage then holds what was read.
+    bool read(const QString& xml, const Target& target, DocumentStorage& storage);
 
 private:
     struct OpenRecord {
@@ -66,7 +113,12 @@ private:
         int depth = 0;
         int field = 0;
         State state = State::Between;
+        /// The text of the fields stored so far, then that of the open node from nodeStart.
+        /// The record goes into the storage in one piece when it ends, so the fields of an
+        /// enclosing record stay together even when records nest.
         std::string text;
+        size_t nodeStart = 0;
+        std::vector<quint32> fieldEnds; ///< in text
     };
 
     static StreamingReader& of(void* context);
@@ -78,10 +130,6 @@ private:
     static void onCData(void* context, const xmlChar* text, int length);
     static void onComment(void* context, const xmlChar* text);
     static void onProcessingInstruction(void* context, const xmlChar*, const xmlChar* data);
-    static void onDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*);
-    static xmlParserInputPtr refuseExternalEntity(void* context, const xmlChar*, const xmlChar*);
-    static xmlEntityPtr refuseEntity(void* context, const xmlChar*);
-    static void ignoreError(void*, xmlErrorPtr);
     static xmlSAXHandler makeHandler();
 
     bool prepareParser();
@@ -97,13 +145,14 @@ private:
     void storeField(OpenRecord& record);
     void storeNode(OpenRecord& record, std::string_view text);
     void finishRecord(OpenRecord& record);
+    void keepField(OpenRecord& record);
     OpenRecord& top() { return m_open[m_openCount - 1]; }
     void fail();
 
     xmlParserCtxt* m_ctxt = nullptr;
     const Target* m_target = nullptr;
     const xmlChar* m_tag = nullptr;
-    std::vector<DocumentRecord>* m_records = nullptr;
+    DocumentStorage* m_storage = nullptr;
     std::vector<OpenRecord> m_open; // the first m_openCount are open; the rest keep buffers
     size_t m_openCount = 0;
     std::vector<xmlNode> m_standIns; // by depth, for the open elements inside records
@@ -115,7 +164,7 @@ private:
 };
 
 StreamingReader::StreamingReader()
-    : m_standIns(size_t(kMaxDocumentDepth) + 1) {
+    : m_standIns(size_t(kMaxXmlDepth) + 1) {
     m_textChild.type = XML_TEXT_NODE;
     m_otherChild.type = XML_ELEMENT_NODE;
 }
@@ -157,28 +206,9 @@ void StreamingReader::onProcessingInstruction(void* context, const xmlChar*, con
     of(context).markupChild(data ? reinterpret_cast<const char*>(data) : "");
 }
 
-void StreamingReader::onDocumentType(void* context, const xmlChar*, const xmlChar*,
-                                     const xmlChar*) {
-    of(context).fail();
-}
-
-xmlParserInputPtr StreamingReader::refuseExternalEntity(void* context, const xmlChar*,
-                                                        const xmlChar*) {
-    of(context).fail();
-    return nullptr;
-}
-
-xmlEntityPtr StreamingReader::refuseEntity(void* context, const xmlChar*) {
-    of(context).fail();
-    return nullptr;
-}
-
-void StreamingReader::ignoreError(void*, xmlErrorPtr) {}
-
 xmlSAXHandler StreamingReader::makeHandler() {
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
     sax.startElementNs = onStartElement;
     sax.endElementNs = onEndElement;
     sax.characters = onCharacters;
@@ -187,12 +217,6 @@ xmlSAXHandler StreamingReader::makeHandler() {
     sax.cdataBlock = onCData;
     sax.comment = onComment;
     sax.processingInstruction = onProcessingInstruction;
-    sax.internalSubset = onDocumentType;
-    sax.externalSubset = onDocumentType;
-    sax.resolveEntity = refuseExternalEntity;
-    sax.getEntity = refuseEntity;
-    sax.getParameterEntity = refuseEntity;
-    sax.serror = ignoreError;
     return sax;
 }
 
@@ -200,25 +224,17 @@ bool StreamingReader::prepareParser() {
     if (m_ctxt)
         return true;
     m_ctxt = xmlNewParserCtxt();
-    if (!m_ctxt || !m_ctxt->sax) {
+    static const xmlSAXHandler handler = makeHandler();
+    if (!configureXmlParser(m_ctxt, handler, this, XmlInput::DecodedText)) {
         xmlFreeParserCtxt(m_ctxt);
         m_ctxt = nullptr;
         return false;
     }
-    static const xmlSAXHandler handler = makeHandler();
-    *m_ctxt->sax = handler;
-    m_ctxt->_private = this;
     return true;
 }
 
-bool StreamingReader::read(const QString& xml, const Target& target,
-                           std::vector<DocumentRecord>& records) {
-    QByteArray utf8 = xml.toUtf8();
-    // The parser takes a NUL character for the end of the text (content cut short there is
-    // not well-formed). Cutting the text at the first one keeps that and keeps the parser from
-    // reading leading NULs as the mark of some other encoding.
-    if (const qsizetype nul = utf8.indexOf('\0'); nul >= 0)
-        utf8.truncate(nul);
+bool StreamingReader::read(const QString& xml, const Target& target, DocumentStorage& storage) {
+    const QByteArray utf8 = utf8UpToNul(xml);
     if (utf8.isEmpty() || utf8.size() > INT_MAX || !prepareParser())
         return false;
     // Element names come from the parser's dictionary, so the tag is found by its address.
@@ -226,7 +242,7 @@ bool StreamingReader::read(const QString& xml, const Target& target,
     if (!m_tag)
         return false;
     m_target = &target;
-    m_records = &records;
+    m_storage = &storage;
     m_openCount = 0;
     m_depth = 0;
     m_gathered = 0;
@@ -234,13 +250,18 @@ bool StreamingReader::read(const QString& xml, const Target& target,
     // Parses the whole document even when every record wanted has been read: one that is not
     // well-formed further on still fails as a whole.
     xmlDoc* doc = xmlCtxtReadMemory(m_ctxt, utf8.constData(), int(utf8.size()), nullptr, nullptr,
-                                    kDocumentParseOptions);
+                                    xmlParseOptions(XmlInput::DecodedText));
     xmlFreeDoc(doc);
     const bool ok = m_ctxt->wellFormed && !m_failed;
     m_ctxt->node = nullptr;
     m_target = nullptr;
-    m_records = nullptr;
-    if (xmlDictGetUsage(m_ctxt->dict) > kMaxDictionaryBytes) {
+    m_storage = nullptr;
+    // The buffers stay for the next document, but not the room a large one needed.
+    for (OpenRecord& record : m_open) {
+        if (record.text.capacity() > kKeptBufferBytes)
+            std::string().swap(record.text);
+    }
+    if (xmlDictGetUsage(m_ctxt->dict) > kMaxParserDictionaryBytes) {
         xmlFreeParserCtxt(m_ctxt);
         m_ctxt = nullptr;
     }
@@ -251,7 +272,7 @@ void StreamingReader::startElement(const xmlChar* localName, const xmlChar* pref
     const int depth = ++m_depth;
     if (m_failed)
         return;
-    if (depth > kMaxDocumentDepth) {
+    if (depth > kMaxXmlDepth) {
         fail();
         return;
     }
@@ -262,18 +283,19 @@ void StreamingReader::startElement(const xmlChar* localName, const xmlChar* pref
             openNode(record, OpenRecord::State::InElement);
     }
     // Tag names are matched as written: a prefixed name never matches.
-    if (!prefix && m_records->size() < m_target->recordLimit && localName == m_tag) {
+    if (!prefix && m_storage->records.size() < m_target->recordLimit && localName == m_tag) {
         if (m_openCount == m_open.size())
             m_open.emplace_back();
         OpenRecord& record = m_open[m_openCount++];
-        record.index = m_records->size();
+        record.index = m_storage->records.size();
         record.depth = depth;
         record.field = 0;
         record.state =
             m_target->wholeText ? OpenRecord::State::InElement : OpenRecord::State::Between;
         record.text.clear();
-        m_records->emplace_back();
-        m_records->back().fields.resize(size_t(m_target->fieldSlots));
+        record.nodeStart = 0;
+        record.fieldEnds.clear();
+        m_storage->records.emplace_back();
     }
     if (m_openCount) {
         xmlNode& standIn = m_standIns[size_t(depth)];
@@ -367,7 +389,6 @@ void StreamingReader::append(OpenRecord& record, std::string_view text) {
 void StreamingReader::openNode(OpenRecord& record, OpenRecord::State state) {
     closeNode(record);
     record.state = state;
-    record.text.clear();
 }
 
 void StreamingReader::closeNode(OpenRecord& record) {
@@ -375,23 +396,32 @@ void StreamingReader::closeNode(OpenRecord& record) {
     record.state = OpenRecord::State::Between;
     // A DOM reports white space between the fields as text nodes, which do not count.
     if (state == OpenRecord::State::InCData ||
-        (state == OpenRecord::State::InText && !isBlank(record.text)))
+        (state == OpenRecord::State::InText &&
+         !isBlank(std::string_view(record.text).substr(record.nodeStart))))
         storeField(record);
+    else
+        record.text.resize(record.nodeStart);
 }
 
 void StreamingReader::storeField(OpenRecord& record) {
+    // Text of fields past the record's slots was never gathered.
     if (record.field < m_target->fieldSlots)
-        (*m_records)[record.index].fields[size_t(record.field)] =
-            QString::fromUtf8(record.text.data(), qsizetype(record.text.size()));
+        keepField(record);
     ++record.field;
 }
 
 void StreamingReader::storeNode(OpenRecord& record, std::string_view text) {
     closeNode(record);
-    if (record.field < m_target->fieldSlots)
-        (*m_records)[record.index].fields[size_t(record.field)] =
-            QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (record.field < m_target->fieldSlots) {
+        record.text.append(text);
+        keepField(record);
+    }
     ++record.field;
+}
+
+void StreamingReader::keepField(OpenRecord& record) {
+    record.fieldEnds.push_back(quint32(record.text.size()));
+    record.nodeStart = record.text.size();
 }
 
 void StreamingReader::finishRecord(OpenRecord& record) {
@@ -399,6 +429,18 @@ void StreamingReader::finishRecord(OpenRecord& record) {
         storeField(record);
     else
         closeNode(record);
+    DocumentStorage& storage = *m_storage;
+    // Offsets are 32 bits: more text than that is more than any answer can carry.
+    const size_t base = storage.text.size();
+    if (base + record.text.size() > UINT32_MAX) {
+        fail();
+        return;
+    }
+    storage.records[record.index] = {quint32(storage.fieldEnds.size()),
+                                     quint32(record.fieldEnds.size())};
+    storage.text.append(record.text);
+    for (const quint32 end : record.fieldEnds)
+        storage.fieldEnds.push_back(quint32(base + end));
 }
 
 void StreamingReader::fail() {
@@ -406,10 +448,22 @@ void StreamingReader::fail() {
     xmlStopParser(m_ctxt);
 }
 
+QString fieldText(const DocumentStorage& storage, size_t index, int field) {
+    const DocumentStorage::Record& record = storage.records[index];
+    if (field < 0 || quint32(field) >= record.fieldCount)
+        return QString();
+    const size_t at = size_t(record.firstField) + size_t(field);
+    const size_t begin = at == 0 ? 0 : storage.fieldEnds[at - 1];
+    return QString::fromUtf8(storage.text.data() + begin, qsizetype(storage.fieldEnds[at] - begin));
+}
+
 // One reader per thread keeps its parser and buffers between documents.
-bool readRecords(const QString& xml, const Target& target, std::vector<DocumentRecord>& records) {
+std::shared_ptr<DocumentStorage> readRecords(const QString& xml, const Target& target) {
     thread_local StreamingReader reader;
-    return reader.read(xml, target, records);
+    auto storage = std::make_shared<DocumentStorage>();
+    if (!reader.read(xml, target, *storage))
+        return nullptr;
+    return storage;
 }
 
 } // namespace
@@ -434,33 +488,98 @@ DocumentShape documentShape(DocumentKind kind) {
     return {"", 0, 0};
 }
 
+DocumentRecord::DocumentRecord(std::shared_ptr<const DocumentStorage> storage, size_t index)
+    : m_storage(std::move(storage))
+    , m_index(index) {}
+
 QString DocumentRecord::text(int field) const {
-    if (field < 0 || size_t(field) >= fields.size())
-        return QString();
-    return fields[size_t(field)];
+    return m_storage ? fieldText(*m_storage, m_index, field) : QString();
 }
 
 int DocumentRecord::number(int field) const {
     return atoiLike(text(field));
 }
 
+DocumentRecords::DocumentRecords(std::shared_ptr<const DocumentStorage> storage)
+    : m_storage(std::move(storage)) {}
+
+size_t DocumentRecords::size() const {
+    return m_storage ? m_storage->records.size() : 0;
+}
+
+bool DocumentRecords::empty() const {
+    return size() == 0;
+}
+
+DocumentRecord DocumentRecords::operator[](size_t index) const {
+    return DocumentRecord(m_storage, index);
+}
+
+DocumentRecord DocumentRecords::front() const {
+    return (*this)[0];
+}
+
+DocumentRecord DocumentRecords::back() const {
+    return (*this)[size() - 1];
+}
+
+size_t DocumentRecords::heldBytes() const {
+    if (!m_storage)
+        return 0;
+    return m_storage->records.size() * sizeof(DocumentStorage::Record) +
+           m_storage->fieldEnds.size() * sizeof(quint32) + m_storage->text.capacity();
+}
+
+DocumentRecords::const_iterator DocumentRecords::begin() const {
+    return const_iterator(this, 0);
+}
+
+DocumentRecords::const_iterator DocumentRecords::end() const {
+    return const_iterator(this, size());
+}
+
+DocumentRecords::const_iterator::const_iterator(const DocumentRecords* records, size_t index)
+    : m_records(records)
+    , m_index(index) {}
+
+DocumentRecord DocumentRecords::const_iterator::operator*() const {
+    return (*m_records)[m_index];
+}
+
+DocumentRecords::const_iterator& DocumentRecords::const_iterator::operator++() {
+    ++m_index;
+    return *this;
+}
+
+DocumentRecords::const_iterator DocumentRecords::const_iterator::operator++(int) {
+    const const_iterator before = *this;
+    ++m_index;
+    return before;
+}
+
+bool DocumentRecords::const_iterator::operator==(const const_iterator& other) const {
+    return m_records == other.m_records && m_index == other.m_index;
+}
+
 ResultDocument readResultDocument(const QString& xml, DocumentKind kind) {
     const DocumentShape shape = documentShape(kind);
     const Target target{shape.recordTag, shape.recordLimit, shape.fieldSlots, false};
     ResultDocument result;
-    result.loaded = readRecords(xml, target, result.records);
-    if (!result.loaded)
-        result.records.clear();
+    std::shared_ptr<DocumentStorage> storage = readRecords(xml, target);
+    result.loaded = storage != nullptr;
+    if (storage)
+        result.records = DocumentRecords(std::move(storage));
     return result;
 }
 
 std::optional<int> readUserId(const QString& userDocument) {
     const Target target{"PKID", 1, 1, true};
-    std::vector<DocumentRecord> records;
-    if (!readRecords(userDocument, target, records) || records.empty())
+    const std::shared_ptr<DocumentStorage> storage = readRecords(userDocument, target);
+    if (!storage || storage->records.empty())
         return std::nullopt;
-    return atoiLike(records.front().fields.front());
+    return atoiLike(fieldText(*storage, 0, 0));
 }
+
 int atoiLike(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <optional>
-#include <vector>
 
 /** @short The XML documents that list-like operations return inside a string result.
  *
@@ -29,17 +31,81 @@ struct DocumentShape {
 };
 DocumentShape documentShape(DocumentKind kind);
 
-struct DocumentRecord {
-    std::vector<QString> fields; ///< exactly the kind's field slots; missing ones empty
-    /// The field's text, empty when out of range.
+struct DocumentStorage;
+struct ResultDocument;
+
+/** @short One record of a result document: a light handle on the document's storage, which
+ * it keeps alive, so a record copied out stays valid after its document is gone. */
+class DocumentRecord {
+public:
+    DocumentRecord() = default;
+    /// The field's text; empty when the record has no such field (fewer children, or a
+    /// position past the kind's field slots).
     QString text(int field) const;
     /// The field converted like atoi (leading digits, else 0).
     int number(int field) const;
+
+private:
+    friend class DocumentRecords;
+    DocumentRecord(std::shared_ptr<const DocumentStorage> storage, size_t index);
+
+    std::shared_ptr<const DocumentStorage> m_storage;
+    size_t m_index = 0;
+};
+
+/** @short The records of one document, in document order.
+ *
+ * Stored compactly for a document of any size: the text of every field read lies back to
+ * back in one block, with a small fixed entry per record and per field, so reading takes
+ * about as much memory as the document holds text, however many (empty) records it has.
+ * Records are handed out as DocumentRecord values.
+ */
+class DocumentRecords {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = DocumentRecord;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = DocumentRecord;
+
+        const_iterator() = default;
+        DocumentRecord operator*() const;
+        const_iterator& operator++();
+        const_iterator operator++(int);
+        bool operator==(const const_iterator& other) const;
+
+    private:
+        friend class DocumentRecords;
+        const_iterator(const DocumentRecords* records, size_t index);
+
+        const DocumentRecords* m_records = nullptr;
+        size_t m_index = 0;
+    };
+
+    DocumentRecords() = default;
+    size_t size() const;
+    bool empty() const;
+    DocumentRecord operator[](size_t index) const;
+    DocumentRecord front() const;
+    DocumentRecord back() const;
+    const_iterator begin() const;
+    const_iterator end() const;
+    /// Bytes the storage holds: field text and tables (what the records cost, whatever the
+    /// document's markup was).
+    size_t heldBytes() const;
+
+private:
+    friend ResultDocument readResultDocument(const QString& xml, DocumentKind kind);
+    explicit DocumentRecords(std::shared_ptr<const DocumentStorage> storage);
+
+    std::shared_ptr<const DocumentStorage> m_storage;
 };
 
 struct ResultDocument {
-    bool loaded = false; ///< false: not well-formed -> caller shows kDocumentLoadFailed
-    std::vector<DocumentRecord> records; ///< capped per kind (thread list: all)
+    bool loaded = false;     ///< false: not well-formed -> caller shows kDocumentLoadFailed
+    DocumentRecords records; ///< capped per kind (thread list: all)
 };
 
 /// Reads the records of one document kind. A document with a document type declaration is

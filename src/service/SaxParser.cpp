@@ -16,10 +16,6 @@ std::string_view view(const unsigned char* begin, const unsigned char* end) {
     return std::string_view(reinterpret_cast<const char*>(begin), size_t(end - begin));
 }
 
-// Options: no entity substitution, no DTD loading, no network; errors are not printed.
-constexpr int kSaxParseOptions =
-    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-
 struct Session {
     SaxHandler* handler;
     xmlParserCtxt* ctxt;
@@ -72,37 +68,15 @@ void onCharacters(void* context, const xmlChar* text, int length) {
         session.fail();
 }
 
-void onDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-    sessionOf(context).fail();
-}
-
-xmlParserInputPtr refuseExternalEntity(void* context, const xmlChar*, const xmlChar*) {
-    sessionOf(context).fail();
-    return nullptr;
-}
-
-xmlEntityPtr refuseEntity(void* context, const xmlChar*) {
-    sessionOf(context).fail();
-    return nullptr;
-}
-
-void ignoreError(void*, xmlErrorPtr) {}
-
 xmlSAXHandler makeHandler() {
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
     sax.startElementNs = onStartElement;
     sax.endElementNs = onEndElement;
+    // White space and CDATA sections are text like any other to a SOAP reader.
     sax.characters = onCharacters;
     sax.ignorableWhitespace = onCharacters;
     sax.cdataBlock = onCharacters;
-    sax.internalSubset = onDocumentType;
-    sax.externalSubset = onDocumentType;
-    sax.resolveEntity = refuseExternalEntity;
-    sax.getEntity = refuseEntity;
-    sax.getParameterEntity = refuseEntity;
-    sax.serror = ignoreError;
     return sax;
 }
 
@@ -187,20 +161,11 @@ bool parseSax(QByteArrayView document, SaxHandler& handler) {
     if (document.isEmpty() || document.size() > INT_MAX)
         return false;
     xmlParserCtxt* ctxt = xmlCreateMemoryParserCtxt(document.data(), int(document.size()));
-    if (!ctxt)
-        return false;
-    // The context owns its handler block and frees it with itself.
-    auto* sax = static_cast<xmlSAXHandler*>(xmlMalloc(sizeof(xmlSAXHandler)));
-    if (!sax) {
+    Session session{&handler, ctxt};
+    if (!configureXmlParser(ctxt, kSaxHandler, &session, XmlInput::EncodedBytes)) {
         xmlFreeParserCtxt(ctxt);
         return false;
     }
-    *sax = kSaxHandler;
-    xmlFree(ctxt->sax);
-    ctxt->sax = sax;
-    Session session{&handler, ctxt};
-    ctxt->_private = &session;
-    xmlCtxtUseOptions(ctxt, kSaxParseOptions);
     xmlParseDocument(ctxt);
     const bool ok = ctxt->wellFormed && !session.failed;
     xmlFreeParserCtxt(ctxt);

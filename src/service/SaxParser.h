@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/XmlPolicy.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -7,11 +9,6 @@
 
 #include <string>
 #include <string_view>
-
-/// Deepest element nesting accepted in a response; deeper input fails the parse.
-inline constexpr int kMaxXmlDepth = 256;
-/// Most bytes of text gathered from one response element.
-inline constexpr qsizetype kMaxCollectedTextBytes = 32 * 1024 * 1024;
 
 /** @short One element event as the parser reports it: names as UTF-8 views into the
  * parser's buffers, valid only during the callback. */
@@ -67,11 +64,10 @@ protected:
     ~SaxHandler() = default;
 };
 
-/// One namespace-aware pass over a whole document held in memory. The encoding comes from
-/// the byte order mark or the XML declaration (UTF-8 when neither names one). A document
-/// type declaration fails the pass (SOAP forbids one), so no entity is ever declared or
-/// loaded; nothing is fetched from the network. True when the document is well-formed, not
-/// nested deeper than kMaxXmlDepth, and the handler accepted every event.
+/// One namespace-aware pass over a whole document held in memory, read as wire bytes under
+/// the XML policy (XmlPolicy.h; SOAP forbids the document type declaration it refuses). True
+/// when the document is well-formed, not nested deeper than kMaxXmlDepth, and the handler
+/// accepted every event.
 bool parseSax(QByteArrayView document, SaxHandler& handler);
 
 /** @short Gathers an element's content into text: character data as delivered, nested

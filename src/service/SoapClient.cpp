@@ -3,6 +3,8 @@
 #include "service/SoapFaultReader.h"
 #include "service/SoapWriter.h"
 
+#include "platform/BuildConfig.h"
+
 namespace {
 
 constexpr int kStatusOk = 200;
@@ -12,8 +14,9 @@ constexpr int kStatusServerFault = 500;
 } // namespace
 
 SoapClient::SoapClient(const QString& serviceUrl)
-    : m_endpoint(
-          ParsedUrl::parse((serviceUrl + QLatin1StringView(kServiceEndpointPath)).toUtf8())) {
+    : m_endpoint(ParsedUrl::parse(
+          platform::serviceAddress(QString::fromLatin1(kServiceEndpointPath), serviceUrl)
+              .toUtf8())) {
     if (m_endpoint)
         m_namespace = "http://" + m_endpoint->host + kServiceNamespacePath;
 }

@@ -28,7 +28,8 @@ inline constexpr char kSoapContentType[] = "text/xml; charset=utf-8";
  */
 class SoapClient {
 public:
-    /// @param serviceUrl scheme, host and port of the service host.
+    /// @param serviceUrl scheme, host and port of the service host; the endpoint is joined to
+    /// it by platform::serviceAddress(), so a trailing slash makes no difference.
     explicit SoapClient(const QString& serviceUrl);
     SoapClient(const SoapClient&) = delete;
     SoapClient& operator=(const SoapClient&) = delete;

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace platform;
 
 namespace {
@@ -36,16 +39,78 @@ TEST(Directories, ignore_relative_xdg_paths) {
     EXPECT_EQ(dataHome(), QDir::homePath() + QStringLiteral("/.local/share"));
 }
 
-TEST(Directories, runtime_falls_back_to_a_private_temp_folder) {
+bool isPrivateFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink() && info.ownerId() == ::getuid() &&
+           info.permissions() ==
+               (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+TEST(Directories, runtime_takes_the_temp_folder_only_when_it_is_ours_alone) {
+    enum class Planted { Nothing, OurFolder, WrongMode, LinkToOurFolder, OtherOwner, PlainFile };
+    const struct {
+        const char* name;
+        Planted planted;
+        bool taken;
+    } cases[] = {
+        {"created_when_missing", Planted::Nothing, true},
+        {"ours_with_mode_0700", Planted::OurFolder, true},
+        {"mode_0755", Planted::WrongMode, false},
+        {"a_link_to_a_folder_of_ours", Planted::LinkToOurFolder, false},
+        {"made_by_another_user", Planted::OtherOwner, false},
+        {"a_plain_file", Planted::PlainFile, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only the superuser can give a folder to someone else.
+        if (c.planted == Planted::OtherOwner && ::geteuid() != 0)
+            continue;
+        TempXdgDirs dirs;
+        qunsetenv("XDG_RUNTIME_DIR");
+        ASSERT_TRUE(QDir().mkpath(dirs.path(QStringLiteral("tmp"))));
+        const ScopedEnvironment tmp("TMPDIR", QFile::encodeName(dirs.path(QStringLiteral("tmp"))));
+        const QString shared = dirs.path(QStringLiteral("tmp/kestrix-%1").arg(::getuid()));
+        const QByteArray name = QFile::encodeName(shared);
+        switch (c.planted) {
+        case Planted::Nothing:
+            break;
+        case Planted::OurFolder:
+            ASSERT_EQ(::mkdir(name.constData(), 0700), 0);
+            break;
+        case Planted::WrongMode:
+            ASSERT_EQ(::mkdir(name.constData(), 0700), 0);
+            ASSERT_EQ(::chmod(name.constData(), 0755), 0);
+            break;
+        case Planted::LinkToOurFolder:
+            ASSERT_EQ(
+                ::mkdir(QFile::encodeName(dirs.path(QStringLiteral("ours"))).constData(), 0700), 0);
+            ASSERT_TRUE(QFile::link(dirs.path(QStringLiteral("ours")), shared));
+            break;
+        case Planted::OtherOwner:
+            ASSERT_EQ(::mkdir(name.constData(), 0700), 0);
+            ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+            break;
+        case Planted::PlainFile:
+            ASSERT_TRUE(TempXdgDirs::blockFolder(shared));
+            break;
+        }
+        const QString runtime = runtimeDirectory();
+        EXPECT_EQ(runtime, c.taken ? shared : dirs.path(QStringLiteral("config/kestrix/runtime")));
+        EXPECT_TRUE(isPrivateFolder(runtime));
+        if (c.planted == Planted::WrongMode) { // someone else's doing is left as it was
+            EXPECT_TRUE(QFileInfo(shared).permissions() & QFileDevice::ReadOther);
+        }
+    }
+}
+
+TEST(Directories, runtime_passes_over_an_xdg_folder_others_may_enter) {
     TempXdgDirs dirs;
-    qunsetenv("XDG_RUNTIME_DIR");
-    const QString runtime = runtimeDirectory();
-    EXPECT_TRUE(runtime.startsWith(QDir::tempPath() + QStringLiteral("/kestrix-")));
-    const QFileInfo info(runtime);
-    EXPECT_TRUE(info.isDir());
-    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
+    ASSERT_TRUE(QDir().mkpath(dirs.path(QStringLiteral("tmp"))));
+    const ScopedEnvironment tmp("TMPDIR", QFile::encodeName(dirs.path(QStringLiteral("tmp"))));
+    ASSERT_EQ(::chmod(QFile::encodeName(dirs.path(QStringLiteral("runtime"))).constData(), 0755),
+              0);
+    EXPECT_EQ(runtimeDirectory(), dirs.path(QStringLiteral("tmp/kestrix-%1").arg(::getuid())));
 }
 
 TEST(AtomicFile, writes_and_replaces_whole_content) {

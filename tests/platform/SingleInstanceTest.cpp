@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -32,6 +37,23 @@ TEST(SingleInstanceLock, reports_failure_when_the_lock_file_cannot_be_created) {
     SingleInstanceLock lock(QStringLiteral("no-such-folder/MyKestrixApp"));
     EXPECT_EQ(lock.acquire(), InstanceLockResult::Failed);
     EXPECT_FALSE(lock.isHeld());
+}
+
+TEST(SingleInstanceLock, keeps_out_of_a_shared_folder_of_the_wrong_mode) {
+    TempXdgDirs dirs;
+    qunsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir().mkpath(dirs.path(QStringLiteral("tmp"))));
+    const ScopedEnvironment tmp("TMPDIR", QFile::encodeName(dirs.path(QStringLiteral("tmp"))));
+    // Made first, open to everyone: whoever did could hold the lock file inside.
+    const QString planted = dirs.path(QStringLiteral("tmp/kestrix-%1").arg(::getuid()));
+    ASSERT_EQ(::mkdir(QFile::encodeName(planted).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+
+    SingleInstanceLock lock;
+    EXPECT_EQ(lock.lockFilePath(),
+              dirs.path(QStringLiteral("config/kestrix/runtime/MyKestrixApp.lock")));
+    EXPECT_EQ(lock.acquire(), InstanceLockResult::Acquired);
+    EXPECT_TRUE(QDir(planted).isEmpty());
 }
 
 TEST(SingleInstanceLock, a_killed_holder_releases_the_lock) {

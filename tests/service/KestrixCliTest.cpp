@@ -99,6 +99,30 @@ TEST(KestrixCli, calls_and_reports_a_fault_on_one_line) {
                                      "300 \"soap:Client\", fault string \"Bad user\"\n");
 }
 
+TEST(KestrixCli, posts_to_the_endpoint_whether_or_not_the_url_ends_in_a_slash) {
+    const QByteArray body =
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><R>"
+        "<SetUserOfflineResult>true</SetUserOfflineResult></R></soap:Body></soap:Envelope>";
+    for (const char* form : {"http://127.0.0.1:%1", "http://127.0.0.1:%1/"}) {
+        ScriptedPeer peer;
+        peer.accept()
+            .readRequest()
+            .send("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                  "\r\n\r\n" + body)
+            .start();
+        const CliRun run =
+            runCli({QStringLiteral("--url"), QString::fromLatin1(form).arg(peer.port()),
+                    QStringLiteral("SetUserOffline"), QStringLiteral("userID=7")});
+        EXPECT_TRUE(peer.finish()) << peer.errors().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(run.exitCode, 0) << form;
+        EXPECT_EQ(run.out.toStdString(), "SetUserOfflineResult: true\n");
+        ASSERT_EQ(peer.requests().size(), 1);
+        EXPECT_TRUE(peer.requests()[0].startsWith(
+            "POST /Lumora/Web/Services/LumoraServices.asmx HTTP/1.1\r\n"))
+            << peer.requests()[0].constData();
+    }
+}
+
 TEST(KestrixCli, repeats_calls_and_prints_outputs_and_a_result_line) {
     const QByteArray body =
         "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"

@@ -115,6 +115,40 @@ TEST(LumoraServices, maps_statuses_to_client_errors_and_leaves_outputs_alone) {
     }
 }
 
+TEST(LumoraServices, posts_a_call_once_whatever_redirect_answers_it) {
+    const QByteArray endpoint = "/Lumora/Web/Services/LumoraServices.asmx";
+    const struct {
+        QByteArray redirect;
+        QByteArray followUpAnswer; ///< empty: no follow-up request expected
+        SoapClientError error;
+    } cases[] = {
+        {"HTTP/1.1 302 Found\r\nLocation:\r\nContent-Length: 0\r\n\r\n",
+         {},
+         SoapClientError::ServerError},
+        {"HTTP/1.1 301 Moved\r\nLocation: " + endpoint + "\r\nContent-Length: 0\r\n\r\n",
+         answer("HTTP/1.1 405 Method Not Allowed", QByteArray()), SoapClientError::SendError},
+    };
+    for (const auto& c : cases) {
+        ScriptedPeer peer;
+        peer.accept().readRequest().send(c.redirect);
+        if (!c.followUpAnswer.isEmpty())
+            peer.readRequest().send(c.followUpAnswer);
+        peer.expectClosed().start();
+        {
+            LumoraServices ws(serviceUrl(peer));
+            ws.fillCredentialHeader(LumoraOperation::SendMessage);
+            bool sent = false;
+            EXPECT_EQ(ws.SendMessage(7, 9, QStringLiteral("hello"), &sent), SoapStatus::Fail);
+            EXPECT_EQ(ws.GetClientError(), c.error);
+        }
+        EXPECT_TRUE(peer.finish()) << peer.errors().join(QLatin1Char('\n')).toStdString();
+        int posts = 0;
+        for (const QByteArray& request : peer.requests())
+            posts += request.startsWith("POST ") ? 1 : 0;
+        EXPECT_EQ(posts, 1) << c.redirect.constData();
+    }
+}
+
 TEST(LumoraServices, null_output_pointer_fails_without_traffic) {
     ScriptedPeer peer;
     peer.start();

@@ -52,8 +52,13 @@ QString textOf(xmlNode* node) {
     return text;
 }
 
-ResultDocument read(const QString& xml, DocumentKind kind) {
-    ResultDocument result;
+struct Reading {
+    bool loaded = false;
+    std::vector<std::vector<QString>> records; ///< each with the kind's field slots
+};
+
+Reading read(const QString& xml, DocumentKind kind) {
+    Reading result;
     const DocPtr doc = load(xml);
     if (!doc)
         return result;
@@ -62,14 +67,13 @@ ResultDocument read(const QString& xml, DocumentKind kind) {
     std::vector<xmlNode*> found;
     collect(xmlDocGetRootElement(doc.get()), shape.recordTag, found);
     for (size_t i = 0; i < found.size() && i < shape.recordLimit; ++i) {
-        DocumentRecord record;
-        record.fields.resize(size_t(shape.fieldSlots));
+        std::vector<QString> record(size_t(shape.fieldSlots));
         int field = 0;
         for (xmlNode* child = found[i]->children; child && field < shape.fieldSlots;
              child = child->next) {
             if (child->type == XML_TEXT_NODE && xmlIsBlankNode(child))
                 continue;
-            record.fields[size_t(field++)] = textOf(child);
+            record[size_t(field++)] = textOf(child);
         }
         result.records.push_back(record);
     }
@@ -121,8 +125,7 @@ TEST(ResultDocument, caps_records_per_kind) {
             readResultDocument(records(QLatin1String(c.tag), c.present, c.fieldSlots + 2), c.kind);
         ASSERT_TRUE(doc.loaded) << c.tag;
         ASSERT_EQ(int(doc.records.size()), c.read) << c.tag;
-        const DocumentRecord& last = doc.records.back();
-        EXPECT_EQ(int(last.fields.size()), c.fieldSlots);
+        const DocumentRecord last = doc.records.back();
         EXPECT_EQ(last.number(0), (c.read - 1) * 100);
         EXPECT_EQ(last.text(c.fieldSlots - 1),
                   QString::number((c.read - 1) * 100 + c.fieldSlots - 1));
@@ -279,6 +282,11 @@ std::vector<QString> trickyDocuments() {
         QStringLiteral("<d><User a=\"&lt;&amp;\" xml:space=\"preserve\"><x>1</x> <y>2</y>"
                        "</User></d>"),
     };
+    // a surrogate pair across the reader's conversion steps, lone surrogates
+    documents.push_back(QStringLiteral("<ForumPosts><a>") + QString(4080, u'x') +
+                        QString::fromUtf16(u"\U0001F600") + QStringLiteral("</a><b>") +
+                        QChar(0xD800) + QStringLiteral("y") + QChar(0xDC00) +
+                        QStringLiteral("</b></ForumPosts>"));
     for (int depth : {255, 256, 257, 258, 259})
         documents.push_back(nested("User", depth));
     return documents;
@@ -293,12 +301,16 @@ void expectReadLikeTheDom(const QString& xml) {
                                   DocumentKind::ScoreList};
     for (const DocumentKind kind : kinds) {
         SCOPED_TRACE(int(kind));
-        const ResultDocument expected = reference::read(xml, kind);
+        const reference::Reading expected = reference::read(xml, kind);
         const ResultDocument actual = readResultDocument(xml, kind);
         ASSERT_EQ(actual.loaded, expected.loaded);
         ASSERT_EQ(actual.records.size(), expected.records.size());
-        for (size_t r = 0; r < expected.records.size(); ++r)
-            EXPECT_EQ(actual.records[r].fields, expected.records[r].fields) << "record " << r;
+        for (size_t r = 0; r < expected.records.size(); ++r) {
+            std::vector<QString> fields;
+            for (size_t f = 0; f < expected.records[r].size(); ++f)
+                fields.push_back(actual.records[r].text(int(f)));
+            EXPECT_EQ(fields, expected.records[r]) << "record " << r;
+        }
     }
     EXPECT_EQ(readUserId(xml), reference::userId(xml));
 }
@@ -352,6 +364,45 @@ TEST(ResultDocument, refuses_nested_records_that_gather_too_much_text) {
     ASSERT_TRUE(capped.loaded);
     ASSERT_EQ(capped.records.size(), 10u);
     EXPECT_EQ(capped.records[9].text(0), text);
+}
+
+TEST(ResultDocument, holds_no_more_than_the_document_however_many_records) {
+    const struct {
+        const char* record;
+        const char* lastField;
+    } cases[] = {
+        {"<ForumPosts/>", ""},
+        {"<ForumPosts><a/><a/><a/><a/><a/><a/><a/><a/></ForumPosts>", ""},
+        {"<ForumPosts>1<a/>2<a/>3<a/>4<a/>5</ForumPosts>", "4"},
+        {"<ForumPosts><a>10400</a><b>Title</b><c>user7</c><d>40</d><e>3</e><f>2005-03-10</f>"
+         "<g>3</g></ForumPosts>",
+         "3"},
+    };
+    constexpr int kRecords = 100000;
+    for (const auto& c : cases) {
+        const QString xml = QStringLiteral("<NewDataSet>") +
+                            QString::fromLatin1(c.record).repeated(kRecords) +
+                            QStringLiteral("</NewDataSet>");
+        const ResultDocument doc = readResultDocument(xml, DocumentKind::ThreadList);
+        ASSERT_TRUE(doc.loaded) << c.record;
+        ASSERT_EQ(doc.records.size(), size_t(kRecords));
+        EXPECT_EQ(doc.records.back().text(6), QLatin1String(c.lastField));
+        EXPECT_TRUE(doc.records.back().text(7).isEmpty());
+        EXPECT_LE(doc.records.heldBytes(), size_t(xml.size())) << c.record;
+    }
+}
+
+TEST(ResultDocument, records_stay_readable_after_the_document_is_gone) {
+    DocumentRecord kept;
+    {
+        const ResultDocument doc = readResultDocument(
+            QStringLiteral("<d><User><a>1</a><b>demo</b></User></d>"), DocumentKind::User);
+        ASSERT_EQ(doc.records.size(), 1u);
+        kept = doc.records.front();
+    }
+    EXPECT_EQ(kept.text(1), QStringLiteral("demo"));
+    EXPECT_EQ(kept.number(0), 1);
+    EXPECT_TRUE(DocumentRecord().text(0).isNull());
 }
 
 TEST(ResultDocument, converts_numbers_like_atoi) {

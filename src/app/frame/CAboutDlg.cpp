@@ -29,7 +29,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     text->addWidget(new QLabel(
         QStringLiteral("Kestrix 2005 Version %1").arg(QString::fromLatin1(KESTRIX_VERSION)), this));
     text->addWidget(new QLabel(QString::fromLatin1(kMaker), this));
-    text->addWidget(new QLabel(platform::serviceUrl() + QLatin1Char('/'), this));
+    text->addWidget(new QLabel(platform::serviceAddress(u"/"), this));
     text->addWidget(new QLabel(QString::fromLatin1(kNotice), this));
 
     auto* top = new QHBoxLayout;

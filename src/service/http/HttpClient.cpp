@@ -49,7 +49,8 @@ private:
     const ExchangeDeadline& m_deadline;
 };
 
-/** @short One request as it goes on the wire; a 303 turns it into a GET without body. */
+/** @short One request as it goes on the wire; a redirect turns a POST into a GET without
+ * body. */
 struct OutgoingRequest {
     QByteArray method;
     QByteArrayView body;
@@ -196,22 +197,24 @@ bool HttpClient::navigate(const ParsedUrl& url, const HttpRequestData& request) 
             d->socket.close();
             return false;
         }
-        const QByteArray location = d->response.header("Location");
-        if (location.isNull())
+        // A missing or empty Location names nowhere to go: it is no redirect, and resolving
+        // it would only repeat the request to the same address.
+        const QByteArray location = d->response.header("Location").trimmed();
+        if (location.isEmpty())
             return true; // the caller sees the 30x status
         if (redirects == http::kMaxRedirects) {
             d->failure = HttpFailure::TooManyRedirects;
             d->socket.close();
             return false;
         }
-        // 301 and 302 repeat the request as it was (a moved endpoint keeps receiving its
-        // POST); 303 asks for the answer elsewhere with a GET.
-        if (status == 303 && outgoing.method != "HEAD") {
+        // A request that carries data (a posted question, a chat message) is never sent twice,
+        // nor handed to whatever host the redirect names: the answer is asked for with a GET.
+        if (outgoing.method != "GET" && outgoing.method != "HEAD") {
             outgoing.method = "GET";
             outgoing.body = {};
             outgoing.contentType.clear();
         }
-        target = target.resolved(location.trimmed());
+        target = target.resolved(location);
     }
 }
 

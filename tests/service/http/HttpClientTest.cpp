@@ -329,24 +329,64 @@ TEST(HttpClient, keeps_1023_byte_values_drops_1024_and_folds_and_joins_headers) 
     expectPeerDone(peer);
 }
 
-TEST(HttpClient, follows_a_relative_302_with_the_same_post_on_the_same_connection) {
+struct RedirectCase {
+    const char* name;
+    QByteArray answer;
+    int status;              ///< what the caller sees in the end
+    QByteArray followUpLine; ///< the request line of the redirected request; empty: none
+};
+
+class RedirectOfAPost : public testing::TestWithParam<RedirectCase> {};
+
+TEST_P(RedirectOfAPost, never_sends_the_post_twice) {
+    const RedirectCase& c = GetParam();
     ScriptedPeer peer;
-    peer.accept()
-        .readRequest()
-        .send("HTTP/1.1 302 Found\r\nLocation: moved?x=1\r\nContent-Length: 0\r\n\r\n")
-        .readRequest()
-        .send(kOk);
+    peer.accept().readRequest().send(c.answer);
+    if (!c.followUpLine.isEmpty())
+        peer.readRequest().send(kOk);
+    peer.expectClosed(); // nothing more is sent on the connection
     peer.start();
     HttpClient client;
     const QByteArray body = "<soap:Envelope/>";
     EXPECT_TRUE(client.navigate(peer.url("/dir/start"), soapPost(body)));
-    EXPECT_EQ(client.status(), 200);
+    EXPECT_EQ(client.status(), c.status);
+    client.close();
     expectPeerDone(peer);
     EXPECT_EQ(peer.accepted(), 1);
-    ASSERT_EQ(peer.requests().size(), 2);
-    EXPECT_TRUE(peer.requests()[1].startsWith("POST /dir/moved?x=1 HTTP/1.1\r\n"));
-    EXPECT_TRUE(peer.requests()[1].endsWith(body));
+    const QList<QByteArray> requests = peer.requests();
+    ASSERT_EQ(requests.size(), c.followUpLine.isEmpty() ? 1 : 2);
+    EXPECT_TRUE(requests[0].startsWith("POST /dir/start HTTP/1.1\r\n"));
+    if (!c.followUpLine.isEmpty()) {
+        EXPECT_TRUE(requests[1].startsWith(c.followUpLine + "\r\n")) << requests[1].constData();
+        EXPECT_FALSE(requests[1].contains("Content-Length"));
+        EXPECT_FALSE(requests[1].contains(body));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RedirectOfAPost,
+    testing::Values(
+        RedirectCase{
+            "found_without_location", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n", 302, {}},
+        RedirectCase{"found_with_an_empty_location",
+                     "HTTP/1.1 302 Found\r\nLocation:\r\nContent-Length: 0\r\n\r\n",
+                     302,
+                     {}},
+        RedirectCase{"moved_to_blanks",
+                     "HTTP/1.1 301 Moved\r\nLocation:   \r\nContent-Length: 0\r\n\r\n",
+                     301,
+                     {}},
+        RedirectCase{"see_other_with_an_empty_location",
+                     "HTTP/1.1 303 See Other\r\nLocation: \r\nContent-Length: 0\r\n\r\n",
+                     303,
+                     {}},
+        RedirectCase{"moved_to_itself",
+                     "HTTP/1.1 301 Moved\r\nLocation: /dir/start\r\nContent-Length: 0\r\n\r\n", 200,
+                     "GET /dir/start HTTP/1.1"},
+        RedirectCase{"found_relative",
+                     "HTTP/1.1 302 Found\r\nLocation: moved?x=1\r\nContent-Length: 0\r\n\r\n", 200,
+                     "GET /dir/moved?x=1 HTTP/1.1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpClient, follows_a_303_as_a_get_without_body) {
     ScriptedPeer peer;
