@@ -4,7 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
-#include "platform/TempXdgDirs.h"
+#include "TempXdgDirs.h"
 
 #include <gtest/gtest.h>
 
