@@ -10,7 +10,6 @@
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
-#include "service/ResultDocument.h"
 #include "session/SelectionState.h"
 
 #include <QAction>
@@ -195,7 +194,8 @@ TEST_F(MainFrameTest, short_user_record_leaves_later_members_empty) {
 TEST_F(MainFrameTest, malformed_user_document_fails_creation) {
     auto frame = makeFrame(QStringLiteral("<User><PKID>1</User>"));
     EXPECT_FALSE(frame->created());
-    EXPECT_EQ(m_boxes.texts(), QStringList{QString::fromLatin1(kDocumentLoadFailed)});
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList{QStringLiteral("Failed loading the XML stream into the DOM.")});
     EXPECT_EQ(m_peer.answered("GetUserListOnline"), 0);
 }
 
