@@ -162,7 +162,7 @@ void CPageForum::createExpertsBar() {
 
 void CPageForum::LoadExperts() {
     m_experts->RemoveAllItems();
-    m_expertRows.clear();
+    m_expertRows = {};
     const std::optional<QString> list = forumServices()()->expertListOnline(m_spec.forum);
     if (!list) {
         showMessage(QString::fromLatin1(forumtext::kExpertsFailed));
@@ -173,12 +173,11 @@ void CPageForum::LoadExperts() {
         showMessage(QString::fromLatin1(kDocumentLoadFailed));
         return;
     }
+    // The reader keeps the first 100 experts at most.
     m_expertRows = std::move(document.records);
-    if (m_expertRows.size() > kMaxExperts)
-        m_expertRows.resize(kMaxExperts);
     const catalogue::ColumnRange range = *catalogue::ForumColumns(m_spec.forum);
     for (size_t i = 0; i < m_expertRows.size(); ++i) {
-        const DocumentRecord& row = m_expertRows[i];
+        const DocumentRecord row = m_expertRows[i];
         const int specialty = row.number(ExpertSpecialty);
         // An expert of another forum's column keeps his name, without a suffix.
         QString text = row.text(ExpertNickName);

@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <vector>
-
 class CCategoryTreeCtrl;
 class COutBarCtrl;
 class QLabel;
@@ -48,8 +46,6 @@ public:
     /// The id of the experts sidebar and its style.
     static constexpr int kExpertsBarId = 200;
     static constexpr unsigned kExpertsBarStyle = 252;
-    /// At most this many experts are listed.
-    static constexpr int kMaxExperts = 100;
 
     CPageForum(const ForumPanelSpec& spec, QWidget* parent);
     ~CPageForum() override;
@@ -69,7 +65,7 @@ public:
     COutBarCtrl* expertsBar() const { return m_experts; }
     CCategoryTreeCtrl* tree() const { return m_tree; }
     /// The expert rows of the last successful LoadExperts.
-    const std::vector<DocumentRecord>& experts() const { return m_expertRows; }
+    const DocumentRecords& experts() const { return m_expertRows; }
 
     bool OnOutBarNotify(OutBarCode code, const OutBarNotify& notify) override;
 
@@ -97,7 +93,7 @@ private:
     QLabel* m_expertsLabel = nullptr;
     QLabel* m_categoriesLabel = nullptr;
     QLabel* m_boardLabel = nullptr;
-    std::vector<DocumentRecord> m_expertRows;
+    DocumentRecords m_expertRows;
     bool m_fitted = false;
 };
 

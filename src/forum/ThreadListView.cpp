@@ -81,7 +81,7 @@ void ThreadListView::fitToPanel(const QSize& panelSize) {
     doItemsLayout();
 }
 
-void ThreadListView::setRecords(const std::vector<DocumentRecord>& records) {
+void ThreadListView::setRecords(const DocumentRecords& records) {
     clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(records.size()));

@@ -4,8 +4,6 @@
 
 #include <QTreeWidget>
 
-#include <vector>
-
 class RowHeightDelegate;
 
 /** @short The thread list of the forum and search panels: one row per thread, the cells
@@ -38,7 +36,7 @@ public:
     /// Sets the column widths and the row height from the panel's client size.
     void fitToPanel(const QSize& panelSize);
     /// Replaces the rows with one per record, cell j from field j.
-    void setRecords(const std::vector<DocumentRecord>& records);
+    void setRecords(const DocumentRecords& records);
     /// The text of a cell, empty outside the rows.
     QString cell(int row, int column) const;
     /// The first selected row, -1 for none.

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr char kShowPostPath[] = "/Lumora/Web/ShowPost.aspx";
-constexpr char kEndPostPath[] = "/Lumora/Web/EndPost.aspx";
+constexpr QStringView kShowPostPath = u"/Lumora/Web/ShowPost.aspx";
+constexpr QStringView kEndPostPath = u"/Lumora/Web/EndPost.aspx";
 
 } // namespace
 
@@ -42,8 +42,7 @@ std::optional<int> goToPage(const QString& editText, int pages) {
 
 QUrl threadPageAddress(bool awardPage, const QString& columnId, const QString& postId, int userId,
                        const QString& password) {
-    QUrl url(platform::serviceUrl());
-    url.setPath(QString::fromLatin1(awardPage ? kEndPostPath : kShowPostPath));
+    QUrl url(platform::serviceAddress(awardPage ? kEndPostPath : kShowPostPath));
     // Encoded in full: a '&' or '#' in a password or a cell must stay inside its value.
     const auto encoded = [](const QString& value) { return QUrl::toPercentEncoding(value); };
     const QByteArray query = "ForumID=" + encoded(columnId) + "&PostID=" + encoded(postId) +

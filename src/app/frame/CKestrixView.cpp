@@ -70,7 +70,7 @@ void CKestrixView::OnFresh() {
 }
 
 void CKestrixView::openWebPage(const char* path) {
-    platform::openUrl(platform::serviceUrl() + QString::fromLatin1(path));
+    platform::openUrl(platform::serviceAddress(QString::fromLatin1(path)));
 }
 
 void CKestrixView::showMessage(const char* text) {
