@@ -117,8 +117,8 @@ int run() {
         return 1;
     }
     qputenv("KESTRIX_SERVICE_URL", server.url().toUtf8());
-    const std::optional<QString> document =
-        LumoraAccountService().getUserByUserName(QStringLiteral("demo"), QStringLiteral("demo2005"));
+    const std::optional<QString> document = LumoraAccountService().getUserByUserName(
+        QStringLiteral("demo"), QStringLiteral("demo2005"));
     if (!document)
         return 1;
     CMainFrame frame(*document);
