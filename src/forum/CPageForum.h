@@ -94,7 +94,6 @@ private:
     QLabel* m_categoriesLabel = nullptr;
     QLabel* m_boardLabel = nullptr;
     DocumentRecords m_expertRows;
-    bool m_fitted = false;
 };
 
 /// The forum panel of a tab index 0 to 3.

@@ -2,6 +2,12 @@
 
 #include "app/frame/CPanelTabCtrl.h"
 #include "app/frame/RoutingTexts.h"
+#include "controls/CWebBrowser2.h"
+#include "forum/CAddPostDlg.h"
+#include "forum/CAddReplyDlg.h"
+#include "forum/CPageForum.h"
+#include "forum/CPageSech.h"
+#include "forum/ThreadBoard.h"
 #include "platform/BuildConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
@@ -43,6 +49,9 @@ void CKestrixView::registerCommands() {
         listPersonal(ThreadListMode::ToAward, kSelectQuestionToScore);
     };
     m_handlers[ID_FRESH] = [this] { OnFresh(); };
+    m_handlers[ID_ASK] = [this] { OnAsk(); };
+    m_handlers[ID_ANSWER] = [this] { OnAnswer(); };
+    m_handlers[ID_SEARCH_THREAD] = [this] { OnSearchThread(); };
     m_handlers[ID_GET_POINTS] = [this] { openWebPage(kGetPointsPath); };
     m_handlers[ID_HOME] = [this] { openWebPage(kHomePath); };
     m_handlers[ID_HELP] = [this] { openWebPage(kHelpPath); };
@@ -67,6 +76,44 @@ void CKestrixView::OnFresh() {
     if (isForumPanel(selection().CurrentPanel))
         m_tabCtrl->ReloadCurrentForum();
     frame->SetStatusText(QString());
+}
+
+void CKestrixView::OnAsk() {
+    if (selection().CurrentColumnId < 0) {
+        showMessage(routingtext::kSelectCategoryToAsk);
+        return;
+    }
+    CAddPostDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    showMessage(routingtext::kPostSucceeded);
+    if (MainFrameInterface* frame = MainFrameInterface::instance())
+        frame->RefreshUserInfo();
+    m_tabCtrl->ReloadCurrentForum();
+}
+
+void CKestrixView::OnAnswer() {
+    // The thread is the one opened in a forum panel, whichever tab is shown now.
+    if (selection().CurrentPostId < 0) {
+        showMessage(routingtext::kSelectQuestionToReply);
+        return;
+    }
+    CAddReplyDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    showMessage(routingtext::kReplySucceeded);
+    if (MainFrameInterface* frame = MainFrameInterface::instance())
+        frame->RefreshUserInfo();
+    if (CPageForum* forum = m_tabCtrl->currentForumPanel())
+        forum->board()->browser()->Refresh();
+}
+
+void CKestrixView::OnSearchThread() {
+    if (selection().CurrentPanel != kPanelSearch) {
+        showMessage(routingtext::kSelectSearchPanel);
+        return;
+    }
+    m_tabCtrl->searchPanel()->SearchThread();
 }
 
 void CKestrixView::openWebPage(const char* path) {

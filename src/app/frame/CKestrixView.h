@@ -37,6 +37,9 @@ private:
     /// A personal list of the current forum panel; the refusal when no forum is shown.
     void listPersonal(ThreadListMode mode, const char* refusal);
     void OnFresh();
+    void OnAsk();
+    void OnAnswer();
+    void OnSearchThread();
     void openWebPage(const char* path);
     void showMessage(const char* text);
 

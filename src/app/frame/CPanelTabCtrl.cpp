@@ -2,6 +2,7 @@
 
 #include "app/frame/PanelFactory.h"
 #include "forum/CPageForum.h"
+#include "forum/CPageSech.h"
 #include "res/resource.h"
 #include "session/SelectionState.h"
 
@@ -41,6 +42,10 @@ CPageForum* CPanelTabCtrl::forumPanel(int index) const {
 
 CPageForum* CPanelTabCtrl::currentForumPanel() const {
     return forumPanel(selection().CurrentPanel);
+}
+
+CPageSech* CPanelTabCtrl::searchPanel() const {
+    return qobject_cast<CPageSech*>(panel(kPanelSearch));
 }
 
 void CPanelTabCtrl::ListPersonalThreads(ThreadListMode mode) {

@@ -7,6 +7,7 @@
 #include <array>
 
 class CPageForum;
+class CPageSech;
 class QTabBar;
 
 /** @short The six tabs of the main window and their panels, one shown at a time.
@@ -26,6 +27,8 @@ public:
     CPageForum* forumPanel(int index) const;
     /// The forum panel shown now; nullptr when the chat or search tab is current.
     CPageForum* currentForumPanel() const;
+    /// The search panel (tab 5).
+    CPageSech* searchPanel() const;
 
     /// What a click on a tab does: show its panel unless it is already current.
     void OnTabClicked(int index);

@@ -1,9 +1,13 @@
 #include "FakeAccountService.h"
 #include "FakeForumService.h"
+#include "ModalDialogs.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CPanelTabCtrl.h"
+#include "forum/CAddPostDlg.h"
+#include "forum/CAddReplyDlg.h"
+#include "forum/ContentEdit.h"
 #include "platform/BuildConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
@@ -13,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +112,63 @@ TEST_F(RoutingTest, fresh_refreshes_the_user_and_reloads_the_current_forum) {
     EXPECT_TRUE(m_forum.calls.isEmpty());
     EXPECT_EQ(m_accounts.calls.size(), 2);
     EXPECT_TRUE(m_boxes.texts().isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+TEST_F(RoutingTest, ask_answer_and_search_need_their_selection) {
+    const std::pair<int, const char*> refusals[] = {
+        {ID_ASK, "Please select a category then ask question!"},
+        {ID_ANSWER, "Please select a question, then click reply button!"},
+        {ID_SEARCH_THREAD, "Please select search panel,then choose a category to search!"},
+    };
+    for (const auto& [command, refusal] : refusals) {
+        m_boxes.clear();
+        EXPECT_TRUE(m_frame->OnCommand(command));
+        EXPECT_EQ(m_boxes.texts(), QStringList{QString::fromLatin1(refusal)});
+    }
+    EXPECT_TRUE(m_forum.calls.isEmpty());
+    showTab(kPanelSearch);
+    EXPECT_TRUE(m_frame->OnCommand(ID_SEARCH_THREAD));
+    EXPECT_EQ(m_forum.calls, QStringList{QStringLiteral("ByTitle(1,,1)")});
+}
+
+TEST_F(RoutingTest, a_sent_question_refreshes_the_user_and_reloads_the_forum) {
+    selection().CurrentColumnId = 3;
+    m_forum.listFallback = ThreadPage{
+        QStringLiteral("<NewDataSet><ForumPosts><ID>1</ID></ForumPosts></NewDataSet>"), 1};
+    whenModalShown<CAddPostDlg>([](CAddPostDlg& dialog) { dialog.reject(); });
+    EXPECT_TRUE(m_frame->OnCommand(ID_ASK));
+    EXPECT_TRUE(m_boxes.texts().isEmpty());
+    EXPECT_TRUE(m_forum.calls.isEmpty());
+
+    whenModalShown<CAddPostDlg>([](CAddPostDlg& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("1036"))->setText(QStringLiteral("Disk"));
+        dialog.findChild<ContentEdit*>(QStringLiteral("1038"))
+            ->setPlainText(QStringLiteral("Full"));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    EXPECT_TRUE(m_frame->OnCommand(ID_ASK));
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("Post thread successfully ......")});
+    EXPECT_EQ(m_forum.calls, QStringList({QStringLiteral("Post(42,Disk,3,50,Full)"),
+                                          QStringLiteral("GetExpertListOnline(1)"),
+                                          QStringLiteral("List(1,3,42,1)")}));
+    EXPECT_EQ(m_accounts.calls.size(), 2);
+}
+
+TEST_F(RoutingTest, a_sent_reply_answers_the_forum_thread_from_any_tab) {
+    selection().CurrentColumnId = 3;
+    selection().CurrentPostId = 120;
+    selection().SearchPostId = 77;
+    showTab(kPanelSearch);
+    whenModalShown<CAddReplyDlg>([](CAddReplyDlg& dialog) {
+        dialog.findChild<ContentEdit*>(QStringLiteral("1046"))->setPlainText(QStringLiteral("Yes"));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    EXPECT_TRUE(m_frame->OnCommand(ID_ANSWER));
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList{QStringLiteral("Post reply thread successfully ......")});
+    EXPECT_EQ(m_forum.calls,
+              QStringList({QStringLiteral("Thread(120)"), QStringLiteral("Reply(120,42,3,Yes)")}));
+    EXPECT_EQ(m_accounts.calls.size(), 2);
 }
 
 TEST_F(RoutingTest, web_pages_open_on_the_service_host) {
