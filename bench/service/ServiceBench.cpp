@@ -1,4 +1,4 @@
-#include "CannedServer.h"
+#include "ScriptedPeer.h"
 
 #include "service/LumoraServices.h"
 #include "service/ResultDocument.h"
@@ -10,6 +10,11 @@
 #include <libxml/parser.h>
 
 #include <cstring>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +60,47 @@ QByteArray httpAnswer(const QByteArray& body) {
     return "HTTP/1.1 200 OK\r\nCache-Control: private, max-age=0\r\n"
            "Content-Type: text/xml; charset=utf-8\r\nContent-Length: " +
            QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// Answers every request with the same bytes.
+ScriptedPeer::Responder always(const QByteArray& answer) {
+    return [answer](const QByteArray&) { return answer; };
+}
+
+// A blocking TCP connection to 127.0.0.1:port, or -1.
+int connectLoopback(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+// Sends request on a connected socket and reads one answer of answerSize bytes; false on any
+// failure.
+bool rawExchange(int socket, const QByteArray& request, qsizetype answerSize, QByteArray& buffer) {
+    for (QByteArrayView rest(request); !rest.isEmpty();) {
+        const ssize_t sent = ::send(socket, rest.data(), size_t(rest.size()), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        rest = rest.sliced(sent);
+    }
+    buffer.resize(answerSize);
+    qsizetype have = 0;
+    while (have < answerSize) {
+        const ssize_t got = ::recv(socket, buffer.data() + have, size_t(answerSize - have), 0);
+        if (got <= 0)
+            return false;
+        have += got;
+    }
+    return true;
 }
 
 void BM_WriteRequestEnvelope(benchmark::State& state) {
@@ -159,7 +205,7 @@ BENCHMARK(BM_BareLibxml2Sax2Document);
 // One call as a user action makes it: a fresh proxy, so a fresh connection, closed after the
 // answer was read.
 void BM_LoopbackCallFresh(benchmark::State& state) {
-    CannedServer server(httpAnswer(listResponseBody()));
+    ScriptedPeer server(always(httpAnswer(listResponseBody())));
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
     for (auto _ : state) {
         LumoraServices ws(url);
@@ -175,7 +221,7 @@ BENCHMARK(BM_LoopbackCallFresh)->UseRealTime();
 
 // Calls made in sequence through one proxy, which keeps its connection open between them.
 void BM_LoopbackCallKept(benchmark::State& state) {
-    CannedServer server(httpAnswer(listResponseBody()));
+    ScriptedPeer server(always(httpAnswer(listResponseBody())));
     LumoraServices ws(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     ws.fillCredentialHeader(LumoraOperation::GetForumPostListByColumn);
     for (auto _ : state) {
@@ -210,7 +256,7 @@ QByteArray listRequest(int port) {
 void rawExchange(benchmark::State& state, bool fresh, bool decode) {
     const QByteArray body = listResponseBody();
     const QByteArray answer = httpAnswer(body);
-    CannedServer server(answer);
+    ScriptedPeer server(always(answer));
     const QByteArray request = listRequest(server.port());
     int socket = fresh ? -1 : connectLoopback(server.port());
     QByteArray buffer;

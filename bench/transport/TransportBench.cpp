@@ -1,18 +1,15 @@
 // One SOAP-sized exchange through HttpClient beside a raw socket exchange of the same bytes,
 // against an in-process keep-alive server that answers every request with the same ~6 KB.
 
+#include "ScriptedPeer.h"
+
 #include "service/http/HttpClient.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstring>
-#include <thread>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,73 +32,8 @@ const QByteArray kResponse = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset
                              "Content-Length: " +
                              QByteArray::number(kResponseBody.size()) + "\r\n\r\n" + kResponseBody;
 
-/** @short Serves one connection at a time; every request gets kResponse. */
-class CannedServer {
-public:
-    CannedServer() {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 64);
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { run(); });
-    }
-    ~CannedServer() {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_listener);
-    }
-    int port() const { return m_port; }
-
-private:
-    void run() {
-        while (!m_stop) {
-            pollfd entry{m_listener, POLLIN, 0};
-            if (::poll(&entry, 1, 50) <= 0)
-                continue;
-            const int connection = ::accept(m_listener, nullptr, nullptr);
-            const int on = 1;
-            ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            serve(connection);
-            ::close(connection);
-        }
-    }
-    void serve(int connection) {
-        QByteArray pending;
-        char chunk[65536];
-        for (;;) {
-            const qsizetype end = pending.indexOf("\r\n\r\n");
-            if (end >= 0) {
-                const qsizetype at = pending.indexOf("Content-Length: ");
-                const qsizetype length =
-                    at >= 0 && at < end ? std::atoll(pending.constData() + at + 16) : 0;
-                if (pending.size() >= end + 4 + length) {
-                    pending.remove(0, end + 4 + length);
-                    if (::send(connection, kResponse.constData(), size_t(kResponse.size()),
-                               MSG_NOSIGNAL) != kResponse.size())
-                        return;
-                    continue;
-                }
-            }
-            const ssize_t got = ::recv(connection, chunk, sizeof chunk, 0);
-            if (got <= 0)
-                return;
-            pending.append(chunk, got);
-        }
-    }
-
-    int m_listener = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-CannedServer& server() {
-    static CannedServer instance;
+ScriptedPeer& server() {
+    static ScriptedPeer instance([](const QByteArray&) { return kResponse; });
     return instance;
 }
 

@@ -1,6 +1,5 @@
 #include "FakeAccountService.h"
 
-#include "app/AppTexts.h"
 #include "app/CKestrixApp.h"
 #include "app/CModeless.h"
 #include "platform/MessageBox.h"
@@ -60,7 +59,8 @@ TEST_F(KestrixAppTest, wait_window_is_gone_before_the_startup_message) {
     platform::setMessageBoxHandler(previous);
 
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown.front().text, QString::fromUtf8(apptext::kNetworkFailure));
+    EXPECT_EQ(shown.front().text,
+              QStringLiteral("Network failure or wrong password,please try again later!"));
     EXPECT_EQ(shown.front().icon, platform::MessageIcon::Exclamation);
     EXPECT_EQ(shown.front().owner, nullptr);
     EXPECT_FALSE(waitWindowDuringMessage);

@@ -1,6 +1,5 @@
 #include "FakeCredentialStore.h"
 
-#include "app/AppTexts.h"
 #include "app/CLoginDlg.h"
 #include "app/CRegisterDlg.h"
 #include "platform/MessageBox.h"
@@ -109,7 +108,7 @@ TEST_F(LoginDialogTest, stored_login_fills_the_name_disables_register_and_compar
     QTest::mouseClick(button(IDC_LOGIN_LOGIN), Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     const platform::MessageBoxRequest& box = m_boxes.requests().front();
-    EXPECT_EQ(box.text, text(apptext::kUserNameWrong));
+    EXPECT_EQ(box.text, text("The user name is not correct,please enter again!"));
     EXPECT_EQ(box.caption, text("Kestrix 2005"));
     EXPECT_EQ(box.icon, platform::MessageIcon::None);
     EXPECT_EQ(box.owner, &dialog());

@@ -1,6 +1,5 @@
 #include "FakeCredentialStore.h"
 
-#include "app/AppTexts.h"
 #include "app/CRegisterDlg.h"
 #include "controls/CIconComboBox.h"
 #include "platform/MessageBox.h"
@@ -126,7 +125,8 @@ TEST_F(RegisterDialogTest, failed_account_call_keeps_the_dialog_open) {
     fill();
     m_dialog->show();
     clickOk();
-    EXPECT_EQ(m_boxes.texts().last(), QString::fromUtf8(apptext::kRegCreateFailed));
+    EXPECT_EQ(m_boxes.texts().last(), QStringLiteral("If you have registered before,don't register "
+                                                     "again! If haven't,please try again later!"));
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_TRUE(ok()->isEnabled());
     EXPECT_TRUE(m_store.saves.isEmpty());

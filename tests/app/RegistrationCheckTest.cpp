@@ -1,8 +1,6 @@
 #include "FakeAccountService.h"
 
-#include "app/AppTexts.h"
 #include "app/RegistrationCheck.h"
-#include "platform/MessageBox.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
@@ -52,175 +50,130 @@ TEST_P(RegistrationTable, refuses_in_order_with_message_caption_and_field) {
     EXPECT_EQ(accounts.objects, c.calls.size()); // a fresh service object for every question
 }
 
-const char* const kW = apptext::kWarningCaption;
-const char* const kT = platform::kAppTitle;
+const char* const kW = "Warning";
+const char* const kT = "Kestrix 2005";
 const QStringList kNameAndEmail = {"IsUserExistsByName(newbie)",
                                    "IsUserExistsByEmail(newbie@example.org)"};
 
-INSTANTIATE_TEST_SUITE_P(Steps, RegistrationTable,
-                         ::
-                             testing::Values(ValidationCase{"valid_form_asks_name_and_email",
-                                                            [](auto&, auto&) {}, "", "", 0, false,
-                                                            kNameAndEmail},
-                                             ValidationCase{
-                                                 "blank_user_name",
-                                                 [](auto& f, auto&) { f.userName.clear(); },
-                                                 apptext::kUserNameBlank,
-                                                 kW,
-                                                 IDC_REG_USERNAME,
-                                                 false,
-                                                 {}},
-                                             ValidationCase{"user_name_with_code_129",
-                                                            [](auto& f, auto&) {
-                                                                f.userName =
-                                                                    QString("ab") + QChar(0x81);
-                                                            },
-                                                            apptext::kRegEnglishOnly,
-                                                            kW,
-                                                            IDC_REG_USERNAME,
-                                                            true,
-                                                            {}},
-                                             ValidationCase{
-                                                 "user_name_with_code_128_passes",
-                                                 [](auto& f, auto&) {
-                                                     f.userName = QString("ab") + QChar(0x80);
-                                                     f.password = f.confirmation =
-                                                         QString("pw") + QChar(0x80);
-                                                 },
-                                                 "",
-                                                 "",
-                                                 0,
-                                                 false,
-                                                 {QString("IsUserExistsByName(ab") + QChar(0x80) +
-                                                      ")",
-                                                  "IsUserExistsByEmail(newbie@example.org)"}},
-                                             ValidationCase{
-                                                 "digits_blanks_punctuation_and_five_letters_pass",
-                                                 [](auto& f, auto&) {
-                                                     f.userName = QStringLiteral("a1 .!");
-                                                 },
-                                                 "",
-                                                 "",
-                                                 0,
-                                                 false,
-                                                 {"IsUserExistsByName(a1 .!)",
-                                                  "IsUserExistsByEmail(newbie@example.org)"}},
-                                             ValidationCase{"name_server_silent",
-                                                            [](auto&, auto& a) {
-                                                                a.names["newbie"] = std::nullopt;
-                                                            },
-                                                            apptext::kServerNoResponse,
-                                                            kT,
-                                                            0,
-                                                            false,
-                                                            {"IsUserExistsByName(newbie)"}},
-                                             ValidationCase{
-                                                 "taken_name_reported_before_empty_password",
-                                                 [](auto& f, auto& a) {
-                                                     a.names["newbie"] = true;
-                                                     f.password.clear();
-                                                 },
-                                                 apptext::kRegNameTaken,
-                                                 kW,
-                                                 IDC_REG_USERNAME,
-                                                 true,
-                                                 {"IsUserExistsByName(newbie)"}},
-                                             ValidationCase{
-                                                 "blank_password",
-                                                 [](auto& f, auto&) { f.password.clear(); },
-                                                 apptext::kRegPasswordBlank,
-                                                 kW,
-                                                 IDC_REG_PASSWORD,
-                                                 false,
-                                                 {"IsUserExistsByName(newbie)"}},
-                                             ValidationCase{"password_with_code_200",
-                                                            [](auto& f, auto&) {
-                                                                f.password = f.confirmation =
-                                                                    QChar(200);
-                                                            },
-                                                            apptext::kRegEnglishOnly,
-                                                            kW,
-                                                            IDC_REG_PASSWORD,
-                                                            true,
-                                                            {"IsUserExistsByName(newbie)"}},
-                                             ValidationCase{"confirmation_differs",
-                                                            [](auto& f, auto&) {
-                                                                f.confirmation =
-                                                                    QStringLiteral("Secret1");
-                                                            },
-                                                            apptext::kRegPasswordMismatch,
-                                                            kW,
-                                                            IDC_REG_CONFIRM,
-                                                            true,
-                                                            {"IsUserExistsByName(newbie)"}},
-                                             ValidationCase{
-                                                 "blank_nick_name",
-                                                 [](auto& f, auto&) { f.nickName.clear(); },
-                                                 apptext::kRegNickNameBlank,
-                                                 kW,
-                                                 IDC_REG_NICKNAME,
-                                                 false,
-                                                 {"IsUserExistsByName(newbie)"}},
-                                             ValidationCase{"sixteen_letter_nick_name_passes",
-                                                            [](auto& f, auto&) {
-                                                                f.nickName =
-                                                                    QString(16, QChar('n'));
-                                                            },
-                                                            "", "", 0, false, kNameAndEmail},
-                                             ValidationCase{"blank_email",
-                                                            [](auto& f, auto&) { f.email.clear(); },
-                                                            apptext::kRegEmailBlank,
-                                                            kW,
-                                                            IDC_REG_EMAIL,
-                                                            false,
-                                                            {"IsUserExistsByName(newbie)"}},
-                                             ValidationCase{"invalid_email",
-                                                            [](auto& f, auto&) {
-                                                                f.email = QStringLiteral("a@b.C");
-                                                            },
-                                                            apptext::kRegEmailInvalid,
-                                                            kW,
-                                                            IDC_REG_EMAIL,
-                                                            true,
-                                                            {"IsUserExistsByName(newbie)"}},
-                                             ValidationCase{"email_server_silent",
-                                                            [](auto&, auto& a) {
-                                                                a.emailTaken = std::nullopt;
-                                                            },
-                                                            apptext::kServerNoResponse, kT, 0,
-                                                            false, kNameAndEmail},
-                                             ValidationCase{
-                                                 "email_taken",
-                                                 [](auto&, auto& a) { a.emailTaken = true; },
-                                                 apptext::kRegEmailTaken, kW, IDC_REG_EMAIL, true,
-                                                 kNameAndEmail},
-                                             ValidationCase{
-                                                 "unknown_recommender",
-                                                 [](auto& f, auto&) {
-                                                     f.recommender = QStringLiteral("nobody");
-                                                 },
-                                                 apptext::kRegRecommenderUnknown, kW,
-                                                 IDC_REG_RECOMMENDER, true,
-                                                 kNameAndEmail +
-                                                     QStringList{"IsUserExistsByName(nobody)"}},
-                                             ValidationCase{"recommender_server_silent",
-                                                            [](auto& f, auto& a) {
-                                                                f.recommender =
-                                                                    QStringLiteral("demo");
-                                                                a.names["demo"] = std::nullopt;
-                                                            },
-                                                            apptext::kServerNoResponse, kT, 0,
-                                                            false, kNameAndEmail + QStringList{"IsUserExistsByName(demo)"}},
-                                             ValidationCase{"known_recommender_passes",
-                                                            [](auto& f, auto& a) {
-                                                                f.recommender =
-                                                                    QStringLiteral("demo");
-                                                                a.names["demo"] = true;
-                                                            },
-                                                            "", "", 0, false,
-                                                            kNameAndEmail +
-                                                                QStringList{
-                                                                    "IsUserExistsByName(demo)"}}),
+const ValidationCase kSteps[] = {
+    {"valid_form_asks_name_and_email", [](auto&, auto&) {}, "", "", 0, false, kNameAndEmail},
+    {"blank_user_name",
+     [](auto& f, auto&) { f.userName.clear(); },
+     "User name can't be blank!",
+     kW,
+     IDC_REG_USERNAME,
+     false,
+     {}},
+    {"user_name_with_code_129",
+     [](auto& f, auto&) { f.userName = QString("ab") + QChar(0x81); },
+     "English letters only!",
+     kW,
+     IDC_REG_USERNAME,
+     true,
+     {}},
+    {"user_name_with_code_128_passes",
+     [](auto& f, auto&) {
+         f.userName = QString("ab") + QChar(0x80);
+         f.password = f.confirmation = QString("pw") + QChar(0x80);
+     },
+     "",
+     "",
+     0,
+     false,
+     {QString("IsUserExistsByName(ab") + QChar(0x80) + ")",
+      "IsUserExistsByEmail(newbie@example.org)"}},
+    {"digits_blanks_punctuation_and_five_letters_pass",
+     [](auto& f, auto&) { f.userName = QStringLiteral("a1 .!"); },
+     "",
+     "",
+     0,
+     false,
+     {"IsUserExistsByName(a1 .!)", "IsUserExistsByEmail(newbie@example.org)"}},
+    {"name_server_silent",
+     [](auto&, auto& a) { a.names["newbie"] = std::nullopt; },
+     "The server does'nt response,please try again later.",
+     kT,
+     0,
+     false,
+     {"IsUserExistsByName(newbie)"}},
+    {"taken_name_reported_before_empty_password",
+     [](auto& f, auto& a) {
+         a.names["newbie"] = true;
+         f.password.clear();
+     },
+     "The user name you supplied has already been registered. Please choose another!",
+     kW,
+     IDC_REG_USERNAME,
+     true,
+     {"IsUserExistsByName(newbie)"}},
+    {"blank_password",
+     [](auto& f, auto&) { f.password.clear(); },
+     "Password can't be blank!",
+     kW,
+     IDC_REG_PASSWORD,
+     false,
+     {"IsUserExistsByName(newbie)"}},
+    {"password_with_code_200",
+     [](auto& f, auto&) { f.password = f.confirmation = QChar(200); },
+     "English letters only!",
+     kW,
+     IDC_REG_PASSWORD,
+     true,
+     {"IsUserExistsByName(newbie)"}},
+    {"confirmation_differs",
+     [](auto& f, auto&) { f.confirmation = QStringLiteral("Secret1"); },
+     "Your password and confirmation do not match",
+     kW,
+     IDC_REG_CONFIRM,
+     true,
+     {"IsUserExistsByName(newbie)"}},
+    {"blank_nick_name",
+     [](auto& f, auto&) { f.nickName.clear(); },
+     "Nick name can't be blank!",
+     kW,
+     IDC_REG_NICKNAME,
+     false,
+     {"IsUserExistsByName(newbie)"}},
+    {"sixteen_letter_nick_name_passes",
+     [](auto& f, auto&) { f.nickName = QString(16, QChar('n')); }, "", "", 0, false, kNameAndEmail},
+    {"blank_email",
+     [](auto& f, auto&) { f.email.clear(); },
+     "Email address can't be blank!",
+     kW,
+     IDC_REG_EMAIL,
+     false,
+     {"IsUserExistsByName(newbie)"}},
+    {"invalid_email",
+     [](auto& f, auto&) { f.email = QStringLiteral("a@b.C"); },
+     "Email address invalid!",
+     kW,
+     IDC_REG_EMAIL,
+     true,
+     {"IsUserExistsByName(newbie)"}},
+    {"email_server_silent", [](auto&, auto& a) { a.emailTaken = std::nullopt; },
+     "The server does'nt response,please try again later.", kT, 0, false, kNameAndEmail},
+    {"email_taken", [](auto&, auto& a) { a.emailTaken = true; },
+     "The email you supplied has already been registered. Please choose another.", kW,
+     IDC_REG_EMAIL, true, kNameAndEmail},
+    {"unknown_recommender", [](auto& f, auto&) { f.recommender = QStringLiteral("nobody"); },
+     "Recommender is not exist!", kW, IDC_REG_RECOMMENDER, true,
+     kNameAndEmail + QStringList{"IsUserExistsByName(nobody)"}},
+    {"recommender_server_silent",
+     [](auto& f, auto& a) {
+         f.recommender = QStringLiteral("demo");
+         a.names["demo"] = std::nullopt;
+     },
+     "The server does'nt response,please try again later.", kT, 0, false,
+     kNameAndEmail + QStringList{"IsUserExistsByName(demo)"}},
+    {"known_recommender_passes",
+     [](auto& f, auto& a) {
+         f.recommender = QStringLiteral("demo");
+         a.names["demo"] = true;
+     },
+     "", "", 0, false, kNameAndEmail + QStringList{"IsUserExistsByName(demo)"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, RegistrationTable, ::testing::ValuesIn(kSteps),
                          [](const ::testing::TestParamInfo<ValidationCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -283,13 +236,15 @@ using R = RegistrationEnd::Result;
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, FinishTable,
     ::testing::Values(FinishCase{"call_fails", std::nullopt, SaveOutcome::Saved, R::StayOpen,
-                                 apptext::kRegCreateFailed, true, 0},
+                                 "If you have registered before,don't register again! If "
+                                 "haven't,please try again later!",
+                                 true, 0},
                       FinishCase{"refused", false, SaveOutcome::Saved, R::Rejected,
-                                 apptext::kRegUnsuccessful, false, 0},
+                                 "Register unsuccessfully, please try again later!", false, 0},
                       FinishCase{"created_and_saved", true, SaveOutcome::Saved, R::Accepted,
-                                 apptext::kRegSuccess, false, 1},
+                                 "Register successfully, please login now!", false, 1},
                       FinishCase{"file_not_writable", true, SaveOutcome::FileNotWritable,
-                                 R::StayOpen, apptext::kRegFileFailed, false, 1},
+                                 R::StayOpen, "Failed to open file!", false, 1},
                       FinishCase{"registry_unavailable", true, SaveOutcome::RegistryUnavailable,
                                  R::StayOpen, "", false, 1}),
     [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });

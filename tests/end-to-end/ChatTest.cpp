@@ -1,4 +1,4 @@
-#include "LumoraServerProcess.h"
+#include "DemoServerTest.h"
 #include "RecordingNotifyShell.h"
 #include "SignIn.h"
 
@@ -52,7 +52,7 @@ struct Client {
     }
 };
 
-class ChatEndToEndTest : public ::testing::Test {
+class ChatEndToEndTest : public DemoServerTest {
 protected:
     static void SetUpTestSuite() {
         images::initResources();
@@ -60,9 +60,8 @@ protected:
     }
 
     void SetUp() override {
+        DemoServerTest::SetUp();
         selection() = SelectionState{};
-        ASSERT_TRUE(m_server.start());
-        qputenv("KESTRIX_SERVICE_URL", m_server.url().toUtf8());
     }
 
     // Logs a user in as start-up does and opens his main window.
@@ -105,7 +104,6 @@ protected:
         watch->start();
     }
 
-    LumoraServerProcess m_server;
     platform::MessageBoxRecorder m_boxes;
     Client* m_current = nullptr;
     QStringList m_dialog;

@@ -1,4 +1,4 @@
-#include "LumoraServerProcess.h"
+#include "DemoServerTest.h"
 #include "SignIn.h"
 
 #include "app/frame/CKestrixView.h"
@@ -36,7 +36,7 @@ QTreeWidgetItem* columnItem(CCategoryTreeCtrl* tree, int columnId) {
     return nullptr;
 }
 
-class ForumBrowsingTest : public ::testing::Test {
+class ForumBrowsingTest : public DemoServerTest {
 protected:
     static void SetUpTestSuite() {
         images::initResources();
@@ -44,9 +44,10 @@ protected:
     }
 
     void SetUp() override {
+        DemoServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         selection() = SelectionState{};
-        ASSERT_TRUE(m_server.start());
-        qputenv("KESTRIX_SERVICE_URL", m_server.url().toUtf8());
         const QString document = signIn(QStringLiteral("demo"), QStringLiteral("demo2005"));
         ASSERT_FALSE(document.isEmpty());
         m_frame = std::make_unique<CMainFrame>(document);
@@ -64,7 +65,6 @@ protected:
         emit panel->tree()->itemActivated(item, 0);
     }
 
-    LumoraServerProcess m_server;
     platform::MessageBoxRecorder m_boxes;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -1,4 +1,4 @@
-#include "LumoraServerProcess.h"
+#include "DemoServerTest.h"
 #include "ModalDialogs.h"
 #include "SignIn.h"
 
@@ -69,7 +69,7 @@ QStringList column(ThreadListView* list, int column) {
     return cells;
 }
 
-class SearchAndPostTest : public ::testing::Test {
+class SearchAndPostTest : public DemoServerTest {
 protected:
     static void SetUpTestSuite() {
         images::initResources();
@@ -77,9 +77,10 @@ protected:
     }
 
     void SetUp() override {
+        DemoServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         selection() = SelectionState{};
-        ASSERT_TRUE(m_server.start());
-        qputenv("KESTRIX_SERVICE_URL", m_server.url().toUtf8());
         const QString document = signIn(QStringLiteral("demo"), QStringLiteral("demo2005"));
         ASSERT_FALSE(document.isEmpty());
         m_frame = std::make_unique<CMainFrame>(document);
@@ -96,7 +97,6 @@ protected:
     }
     std::string boxes() const { return m_boxes.texts().join('|').toStdString(); }
 
-    LumoraServerProcess m_server;
     platform::MessageBoxRecorder m_boxes;
     std::unique_ptr<CMainFrame> m_frame;
 };

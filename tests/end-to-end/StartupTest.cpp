@@ -1,6 +1,5 @@
-#include "LumoraServerProcess.h"
+#include "DemoServerTest.h"
 
-#include "app/AppTexts.h"
 #include "app/CKestrixApp.h"
 #include "app/CLoginDlg.h"
 #include "app/CRegisterDlg.h"
@@ -13,7 +12,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,23 +50,8 @@ private:
     LumoraServerProcess& m_server;
 };
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public DemoServerTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_home.isValid());
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-            const QString path = m_home.filePath(QString::fromLatin1(name));
-            ASSERT_TRUE(QDir().mkpath(path));
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner);
-            qputenv(name, path.toUtf8());
-        }
-        ASSERT_TRUE(m_server.start());
-        qputenv("KESTRIX_SERVICE_URL", m_server.url().toUtf8());
-    }
-
-    QTemporaryDir m_home;
-    LumoraServerProcess m_server;
     platform::MessageBoxRecorder m_boxes;
 };
 
@@ -114,7 +97,7 @@ TEST_F(StartupTest, failing_set_user_online_ends_startup_with_message) {
     app.setLoginPrompt([] {
         return std::optional<LoginCredentials>(LoginCredentials{kDemo, kDemoPassword});
     });
-    app.setAccountServices([this] { return std::make_unique<ServerGoneBeforeOnline>(m_server); });
+    app.setAccountServices([this] { return std::make_unique<ServerGoneBeforeOnline>(server()); });
 
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(m_boxes.texts(),

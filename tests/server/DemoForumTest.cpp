@@ -1,6 +1,6 @@
 // What a forum client reads from the demo forum: column pages, the four personal lists and the
 // online experts of each forum, with the requests the client makes.
-#include "DemoServer.h"
+#include "DemoServerTest.h"
 #include "SoapCalls.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ bool repliedIn(std::uint16_t port, const std::string& postId, const std::string&
 
 } // namespace
 
-class DemoForum : public DemoServerTest {};
+class DemoForum : public SharedDemoServerTest {};
 
 struct BusyColumn {
     int column;

@@ -1,5 +1,5 @@
 // Thread pages, awarding, static pages, WSDL and the HTTP limits.
-#include "DemoServer.h"
+#include "DemoServerTest.h"
 #include "SoapCalls.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +138,7 @@ std::set<std::string> listedIds(std::uint16_t port, const char* operation, const
 
 } // namespace
 
-class PagesAndHttp : public DemoServerTest {};
+class PagesAndHttp : public SharedDemoServerTest {};
 
 TEST_F(PagesAndHttp, shows_a_thread_with_its_text_escaped) {
     const auto demo = login(port(), "demo", "demo2005");

@@ -1,5 +1,5 @@
 // The SOAP endpoint on the demo forum: every operation, the document shapes, paging and faults.
-#include "DemoServer.h"
+#include "DemoServerTest.h"
 #include "SoapCalls.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ std::string nested(int depth) {
 
 } // namespace
 
-class SoapService : public DemoServerTest {};
+class SoapService : public SharedDemoServerTest {};
 
 struct DocumentCase {
     const char* operation;

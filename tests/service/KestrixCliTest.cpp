@@ -1,4 +1,4 @@
-#include "http/ScriptedPeer.h"
+#include "ScriptedPeer.h"
 
 #include "WorkedExample.h"
 

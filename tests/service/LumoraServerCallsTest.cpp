@@ -1,7 +1,7 @@
 #include "service/LumoraServices.h"
 #include "service/ResultDocument.h"
 
-#include "LumoraServerProcess.h"
+#include "DemoServerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,11 @@ namespace {
 
 constexpr int kPageSize = 15;
 
-class LumoraServerCalls : public ::testing::Test {
+class LumoraServerCalls : public SharedDemoServerTest {
 protected:
-    static void SetUpTestSuite() {
-        s_server = new LumoraServerProcess();
-        ASSERT_TRUE(s_server->start());
-    }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-
     /// A fresh proxy with every credential header filled, as a user action makes it.
     static std::unique_ptr<LumoraServices> proxy() {
-        auto ws = std::make_unique<LumoraServices>(s_server->url());
+        auto ws = std::make_unique<LumoraServices>(url());
         for (int i = 0; i < kLumoraOperationCount; ++i)
             ws->fillCredentialHeader(LumoraOperation(i));
         return ws;
@@ -44,11 +35,7 @@ protected:
             return -1;
         return userId;
     }
-
-    static LumoraServerProcess* s_server;
 };
-
-LumoraServerProcess* LumoraServerCalls::s_server = nullptr;
 
 TEST_F(LumoraServerCalls, logs_in_and_reads_the_user_document) {
     const auto ws = proxy();

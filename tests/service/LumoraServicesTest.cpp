@@ -1,6 +1,6 @@
 #include "service/LumoraServices.h"
 
-#include "http/ScriptedPeer.h"
+#include "ScriptedPeer.h"
 #include "service/SoapClient.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-
 /** @short A parsed absolute http URL: scheme, host, port, path and query ("extra"). */
 struct ParsedUrl {
     QByteArray scheme;

@@ -1,7 +1,7 @@
-#include "CannedSoapPeer.h"
 #include "FakeChatService.h"
 #include "FakeForumService.h"
 #include "RecordingNotifyShell.h"
+#include "ScriptedPeer.h"
 #include "app/frame/CAboutDlg.h"
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
@@ -11,7 +11,6 @@
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
-#include "service/ResultDocument.h"
 #include "session/SelectionState.h"
 
 #include <QAction>
@@ -67,34 +66,39 @@ QStringList fullUser(const QString& credit, const QString& points, const QString
     return fields;
 }
 
-std::string escaped(const QString& xml) {
-    return xml.toHtmlEscaped().toStdString();
+QByteArray escaped(const QString& xml) {
+    return xml.toHtmlEscaped().toUtf8();
 }
 
-// The script of a healthy server: a user document and an online count.
+// The answers of a healthy server: a user document and an online count; a fault for anything
+// else. Each connection closes after its answer.
 struct HealthyServer {
     std::atomic<int> online{7};
     std::atomic<int> credit{75};
     std::atomic<int> delayMs{0};
 
-    std::string operator()(const std::string& operation) const {
+    QByteArray operator()(const QByteArray& request) const {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
+        const QByteArray operation = ScriptedPeer::soapOperation(request);
+        const QByteArray results = this->results(operation);
+        if (results.isEmpty())
+            return ScriptedPeer::httpResponse("500 Internal Server Error", {}, true);
+        return ScriptedPeer::httpResponse("200 OK", ScriptedPeer::soapEnvelope(operation, results),
+                                          true);
+    }
+
+    QByteArray results(const QByteArray& operation) const {
         if (operation == "GetUserListOnline")
-            return CannedSoapPeer::envelope(operation, "<GetUserListOnlineResult>&lt;x/&gt;</"
-                                                       "GetUserListOnlineResult><totalCount>" +
-                                                           std::to_string(online) +
-                                                           "</totalCount>");
+            return "<GetUserListOnlineResult>&lt;x/&gt;</GetUserListOnlineResult><totalCount>" +
+                   QByteArray::number(online.load()) + "</totalCount>";
         if (operation == "GetUserByUserName")
-            return CannedSoapPeer::envelope(
-                operation,
-                "<GetUserByUserNameResult>" +
-                    escaped(userDocument(fullUser(QString::number(credit), QStringLiteral("300"),
-                                                  QStringLiteral("3"), QStringLiteral("5")))) +
-                    "</GetUserByUserNameResult>");
+            return "<GetUserByUserNameResult>" +
+                   escaped(userDocument(fullUser(QString::number(credit), QStringLiteral("300"),
+                                                 QStringLiteral("3"), QStringLiteral("5")))) +
+                   "</GetUserByUserNameResult>";
         if (operation == "SetUserOffline")
-            return CannedSoapPeer::envelope(operation,
-                                            "<SetUserOfflineResult>true</SetUserOfflineResult>");
-        return std::string();
+            return "<SetUserOfflineResult>true</SetUserOfflineResult>";
+        return {};
     }
 };
 
@@ -123,7 +127,7 @@ protected:
         setForumServices(m_forum.factory());
         setChatServices(m_chat.factory());
         m_previousUrl = qgetenv("KESTRIX_SERVICE_URL");
-        useServer(m_peer.url());
+        useServer(QStringLiteral("http://127.0.0.1:%1").arg(m_peer.port()));
     }
 
     void TearDown() override {
@@ -142,14 +146,14 @@ protected:
     FakeForum m_forum;
     FakeChat m_chat;
     HealthyServer m_server;
-    CannedSoapPeer m_peer{[this](const std::string& operation) { return m_server(operation); }};
+    ScriptedPeer m_peer{[this](const QByteArray& request) { return m_server(request); }};
     platform::MessageBoxRecorder m_boxes;
     RecordingNotifyShell* m_shell = nullptr;
     QByteArray m_previousUrl;
 };
 
 TEST_F(MainFrameTest, panes_and_identity_come_from_user_document) {
-    ASSERT_TRUE(m_peer.listening());
+    ASSERT_NE(m_peer.port(), 0);
     auto frame = makeFrame(userDocument(fullUser("75", "150", "3", "10")));
     ASSERT_TRUE(frame->created());
     EXPECT_TRUE(m_boxes.texts().isEmpty());
@@ -170,7 +174,7 @@ TEST_F(MainFrameTest, panes_and_identity_come_from_user_document) {
     EXPECT_EQ(frame->paneText(CMainFrame::PanePoints), QStringLiteral("Points:150"));
     EXPECT_EQ(frame->paneText(CMainFrame::PaneOnline), QStringLiteral("Online:7"));
     EXPECT_EQ(frame->pane(CMainFrame::PaneLevel)->pixmap().size(), images::kLevelImageSize);
-    EXPECT_EQ(m_peer.count("GetUserListOnline"), 1);
+    EXPECT_EQ(m_peer.answered("GetUserListOnline"), 1);
     EXPECT_EQ(MainFrameInterface::instance(), frame.get());
 }
 
@@ -194,8 +198,9 @@ TEST_F(MainFrameTest, short_user_record_leaves_later_members_empty) {
 TEST_F(MainFrameTest, malformed_user_document_fails_creation) {
     auto frame = makeFrame(QStringLiteral("<User><PKID>1</User>"));
     EXPECT_FALSE(frame->created());
-    EXPECT_EQ(m_boxes.texts(), QStringList{QString::fromLatin1(kDocumentLoadFailed)});
-    EXPECT_EQ(m_peer.count("GetUserListOnline"), 0);
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList{QStringLiteral("Failed loading the XML stream into the DOM.")});
+    EXPECT_EQ(m_peer.answered("GetUserListOnline"), 0);
 }
 
 TEST_F(MainFrameTest, online_count_failure_is_reported_and_creation_goes_on) {
@@ -249,7 +254,7 @@ TEST_F(MainFrameTest, every_exit_path_marks_user_offline_once) {
         paths[path](*frame, *m_shell);
         frame->close();
         EXPECT_FALSE(frame->isVisible()) << path;
-        EXPECT_EQ(m_peer.count("SetUserOffline"), static_cast<int>(path) + 1) << path;
+        EXPECT_EQ(m_peer.answered("SetUserOffline"), static_cast<int>(path) + 1) << path;
         EXPECT_EQ(m_shell->calls.back(), RecordingNotifyShell::Call::Delete) << path;
     }
 }
@@ -269,13 +274,13 @@ TEST_F(MainFrameTest, slow_server_keeps_window_alive_and_close_waits_for_the_cal
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->paneText(CMainFrame::PaneOnline), QStringLiteral("Online:12"));
-    EXPECT_EQ(m_peer.count("SetUserOffline"), 0);
+    EXPECT_EQ(m_peer.answered("SetUserOffline"), 0);
 
     m_server.delayMs = 0;
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->isVisible());
     frame->close();
-    EXPECT_EQ(m_peer.count("SetUserOffline"), 1);
+    EXPECT_EQ(m_peer.answered("SetUserOffline"), 1);
     EXPECT_TRUE(m_boxes.texts().isEmpty());
 }
 

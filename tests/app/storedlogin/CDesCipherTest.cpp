@@ -12,7 +12,10 @@ QByteArray fromHex(const char* hex) {
     return QByteArray::fromHex(hex);
 }
 
-CDesCipher keyedCipher(const char* key = kStoredLoginKey) {
+// The key stored logins are scrambled with, written out so that a changed key fails here.
+constexpr char kScrambleKey[] = "Quimp4821Fa~R*x";
+
+CDesCipher keyedCipher(const char* key = kScrambleKey) {
     CDesCipher cipher;
     cipher.SetKey(key);
     return cipher;
@@ -55,7 +58,7 @@ TEST(CDesCipher, des_block_is_the_standard_one_byte_zero_most_significant) {
 
 TEST(CDesCipher, derives_the_key_by_folding_the_string_into_the_seed) {
     const CDesCipher seedOnly = keyedCipher("");
-    for (const char* key : {kStoredLoginKey, "A", "seventeen-chars!!"}) {
+    for (const char* key : {kScrambleKey, "A", "seventeen-chars!!"}) {
         std::array<unsigned char, 8> expected = seedOnly.desKey();
         for (std::size_t i = 0; key[i] != '\0'; ++i)
             expected[i % 8] ^= static_cast<unsigned char>(

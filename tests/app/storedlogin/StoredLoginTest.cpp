@@ -4,7 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
-#include "platform/TempXdgDirs.h"
+#include "TempXdgDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,16 @@ using namespace platform;
 
 namespace {
 
-const QString kKeyPath = QString::fromLatin1(kStoredLoginKeyPath);
+// Where earlier runs left a login, written out so that a changed name fails here.
+const QString kKeyPath = QStringLiteral("SOFTWARE\\Orvanta Duzi\\");
+constexpr char kUserNameValue[] = "UserName";
+constexpr char kPasswordValue[] = "Password";
+constexpr char kLoginFile[] = "winuser.dat";
+constexpr char kScrambleKey[] = "Quimp4821Fa~R*x";
 
 QByteArray scrambled(const QString& password) {
     CDesCipher cipher;
-    cipher.SetKey(kStoredLoginKey);
+    cipher.SetKey(kScrambleKey);
     return cipher.EncryptString(password.toUtf8());
 }
 
@@ -47,7 +52,7 @@ QString passwordScramblingToZero() {
 class StoredLoginTest : public ::testing::Test {
 protected:
     QString loginFile() const {
-        return windowsDirectory() + QStringLiteral("/") + QLatin1String(kLoginFileName);
+        return windowsDirectory() + QStringLiteral("/") + QLatin1String(kLoginFile);
     }
     QByteArray fileBytes() const {
         QFile file(loginFile());
@@ -95,10 +100,10 @@ TEST_F(StoredLoginTest, saves_registry_values_and_record_bit_for_bit) {
     EXPECT_TRUE(saved.passwordStored);
 
     const QByteArray scrambledPassword = scrambled(QStringLiteral("demo2005"));
-    const RegistryQuery userName = registryValue(kStoredUserNameValue);
+    const RegistryQuery userName = registryValue(kUserNameValue);
     EXPECT_EQ(userName.data, QByteArray("demo\0", 5));
     EXPECT_EQ(userName.type, RegistryValueType::Binary);
-    const RegistryQuery password = registryValue(kStoredPasswordValue);
+    const RegistryQuery password = registryValue(kPasswordValue);
     EXPECT_EQ(password.length, 8 + 8 + 1);
     EXPECT_EQ(password.data, scrambledPassword + '\0');
     EXPECT_EQ(password.type, RegistryValueType::Binary);
@@ -119,7 +124,7 @@ TEST_F(StoredLoginTest, registry_key_without_a_user_name_is_a_store_without_logi
         deleteRegistryKey(RegistryRoot::LocalMachine, kKeyPath);
         ASSERT_TRUE(RegistryKey::create(RegistryRoot::LocalMachine, kKeyPath));
         if (userName)
-            setRegistryValue(kStoredUserNameValue, *userName);
+            setRegistryValue(kUserNameValue, *userName);
         const StoredLogin login = LoadStoredLogin();
         EXPECT_EQ(login.outcome, StoredLoginOutcome::KeyWithoutLogin);
         EXPECT_TRUE(login.storeExists());
@@ -135,9 +140,9 @@ TEST_F(StoredLoginTest, user_name_without_readable_password_stops_with_the_name)
          {std::optional<QByteArray>(), std::optional<QByteArray>(QByteArray(1, '\0')),
           std::optional<QByteArray>(overLimit)}) {
         deleteRegistryKey(RegistryRoot::LocalMachine, kKeyPath);
-        setRegistryValue(kStoredUserNameValue, QByteArray("demo\0", 5));
+        setRegistryValue(kUserNameValue, QByteArray("demo\0", 5));
         if (password)
-            setRegistryValue(kStoredPasswordValue, *password);
+            setRegistryValue(kPasswordValue, *password);
         const StoredLogin login = LoadStoredLogin();
         EXPECT_EQ(login.outcome, StoredLoginOutcome::NameWithoutPassword);
         EXPECT_EQ(login.userName, QStringLiteral("demo"));
@@ -147,8 +152,8 @@ TEST_F(StoredLoginTest, user_name_without_readable_password_stops_with_the_name)
 
 TEST_F(StoredLoginTest, reads_values_up_to_the_hundred_byte_buffer) {
     const QByteArray name = QByteArray(kStoredValueBufferSize - 1, 'u');
-    setRegistryValue(kStoredUserNameValue, name + '\0');
-    setRegistryValue(kStoredPasswordValue, scrambled(QStringLiteral("secret")) + '\0');
+    setRegistryValue(kUserNameValue, name + '\0');
+    setRegistryValue(kPasswordValue, scrambled(QStringLiteral("secret")) + '\0');
     const StoredLogin login = LoadStoredLogin();
     EXPECT_EQ(login.outcome, StoredLoginOutcome::ReadFromRegistry);
     EXPECT_EQ(login.userName, QString::fromLatin1(name));
@@ -156,8 +161,8 @@ TEST_F(StoredLoginTest, reads_values_up_to_the_hundred_byte_buffer) {
 }
 
 TEST_F(StoredLoginTest, short_scrambled_password_reads_as_empty) {
-    setRegistryValue(kStoredUserNameValue, QByteArray("demo\0", 5));
-    setRegistryValue(kStoredPasswordValue, QByteArray("abc\0", 4));
+    setRegistryValue(kUserNameValue, QByteArray("demo\0", 5));
+    setRegistryValue(kPasswordValue, QByteArray("abc\0", 4));
     const StoredLogin login = LoadStoredLogin();
     EXPECT_EQ(login.outcome, StoredLoginOutcome::ReadFromRegistry);
     EXPECT_TRUE(login.password.isEmpty()); // the dialog then asks the server
@@ -189,8 +194,8 @@ TEST_F(StoredLoginTest, file_alone_is_copied_back_into_the_registry) {
     EXPECT_EQ(first.userName, QStringLiteral("demo"));
     EXPECT_EQ(first.password, QStringLiteral("demo2005"));
     EXPECT_TRUE(first.fillsDialog());
-    EXPECT_EQ(registryValue(kStoredUserNameValue).data, QByteArray("demo\0", 5));
-    EXPECT_EQ(registryValue(kStoredPasswordValue).data, scrambledPassword + '\0');
+    EXPECT_EQ(registryValue(kUserNameValue).data, QByteArray("demo\0", 5));
+    EXPECT_EQ(registryValue(kPasswordValue).data, scrambledPassword + '\0');
 
     const StoredLogin second = LoadStoredLogin();
     EXPECT_EQ(second.outcome, StoredLoginOutcome::ReadFromRegistry);
@@ -232,7 +237,7 @@ TEST_F(StoredLoginTest, password_scrambling_to_a_zero_byte_is_left_for_the_serve
     const SaveStoredLoginOutcome saved = SaveStoredLogin(QStringLiteral("demo"), password);
     EXPECT_EQ(saved.result, SaveStoredLoginResult::Saved);
     EXPECT_FALSE(saved.passwordStored);
-    EXPECT_EQ(registryValue(kStoredPasswordValue).data, QByteArray(1, '\0'));
+    EXPECT_EQ(registryValue(kPasswordValue).data, QByteArray(1, '\0'));
     EXPECT_EQ(fileBytes(), record("demo", QByteArray()));
     const StoredLogin login = LoadStoredLogin();
     EXPECT_EQ(login.outcome, StoredLoginOutcome::NameWithoutPassword);

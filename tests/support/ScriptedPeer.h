@@ -8,16 +8,31 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
-/** @short A misbehaving-on-demand HTTP server for transport tests: a thread that listens on
- * 127.0.0.1 (a free port), plays a script of steps in order and records what it received and
- * every step that went wrong. Each wait is bounded by kStepTimeoutMs; finish() and the
- * destructor cut holdOpen() and trickle() short, let the other steps end and join the thread. */
+/** @short The loopback HTTP server of tests and benchmarks: a thread that listens on
+ * 127.0.0.1 (a free port).
+ *
+ * Scripted, it plays a script of steps in order on one connection at a time and records what
+ * it received and every step that went wrong: the way to misbehave on demand. Canned, it
+ * answers every whole request on any of its connections with what a responder gives, and
+ * counts the requests by SOAP operation. Each wait is bounded by kStepTimeoutMs; finish() and
+ * the destructor cut holdOpen(), trickle() and the canned service short, let the other steps
+ * end and join the thread. */
 class ScriptedPeer {
 public:
+    /// The bytes of the whole response to one request (header block and body).
+    using Responder = std::function<QByteArray(const QByteArray& request)>;
+
+    /// A scripted peer: add the steps, then start().
     ScriptedPeer();
+    /// A canned peer, serving from now on. After a response that says "Connection: close" it
+    /// closes that connection.
+    explicit ScriptedPeer(Responder responder);
     ~ScriptedPeer();
     ScriptedPeer(const ScriptedPeer&) = delete;
     ScriptedPeer& operator=(const ScriptedPeer&) = delete;
@@ -51,9 +66,21 @@ public:
     QStringList errors() const { return m_errors; }
     QList<QByteArray> requests() const { return m_requests; }
     int accepted() const { return m_accepted; }
+    /// Canned: how many requests for this operation were answered so far.
+    int answered(const QByteArray& operation) const;
+
+    /// The operation a SOAP request names: the last path segment of its SOAPAction.
+    static QByteArray soapOperation(const QByteArray& request);
+    /// The service's response envelope for operation with these result elements.
+    static QByteArray soapEnvelope(const QByteArray& operation, const QByteArray& results);
+    /// A whole response with a Content-Length body; status is e.g. "200 OK".
+    static QByteArray httpResponse(const QByteArray& status, const QByteArray& body,
+                                   bool closes = false);
 
     static constexpr int kStepTimeoutMs = 20000;
     static constexpr int kHoldMs = 30000;
+    static constexpr qsizetype kMaxRequestBytes = 1 << 20;
+    static constexpr int kMaxConnections = 64;
 
 private:
     enum class Kind {
@@ -77,10 +104,12 @@ private:
     ScriptedPeer& add(Kind kind, QByteArray bytes = {}, int intervalMs = 0);
     void run();
     bool play(const Step& step);
+    void serveCanned();
+    bool answerPending(int fd, QByteArray& pending); ///< false when the connection is done
     bool waitFor(int fd, short events, int timeoutMs);
     bool pause(int ms); ///< false when stopped meanwhile
     bool fill(qsizetype size);
-    bool sendAll(QByteArrayView bytes, bool mayBreak);
+    bool sendAll(int fd, QByteArrayView bytes, bool mayBreak);
     bool fail(const QString& error);
     void closeConnection();
 
@@ -94,5 +123,8 @@ private:
     QByteArray m_received;
     QStringList m_errors;
     QList<QByteArray> m_requests;
-    int m_accepted = 0;
+    std::atomic<int> m_accepted{0};
+    Responder m_responder;
+    mutable std::mutex m_answeredMutex;
+    std::map<QByteArray, int> m_answered;
 };

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +17,37 @@ constexpr int kSliceMs = 20;
 
 void setNonBlocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// The header block of message (without the blank line), or empty while it is incomplete.
+QByteArrayView headerBlock(const QByteArray& message) {
+    const qsizetype end = message.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArrayView() : QByteArrayView(message).first(end);
+}
+
+// The trimmed value of the first header field called name, or empty. Allocates nothing, so
+// the canned service stays cheap beside what benchmarks measure.
+QByteArrayView headerValue(QByteArrayView header, QByteArrayView name) {
+    while (!header.isEmpty()) {
+        const qsizetype end = header.indexOf('\n');
+        const QByteArrayView line = end < 0 ? header : header.first(end);
+        header = end < 0 ? QByteArrayView() : header.sliced(end + 1);
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.first(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.sliced(colon + 1).trimmed();
+    }
+    return {};
+}
+
+// Length of the first whole request (header block and Content-Length body) in buffer, or 0
+// while it is incomplete.
+qsizetype completeRequest(const QByteArray& buffer) {
+    const QByteArrayView header = headerBlock(buffer);
+    if (header.isEmpty())
+        return 0;
+    const qsizetype body = qMax(0LL, headerValue(header, "Content-Length").toLongLong());
+    const qsizetype length = header.size() + 4 + body;
+    return buffer.size() >= length ? length : 0;
 }
 
 } // namespace
@@ -33,6 +65,12 @@ ScriptedPeer::ScriptedPeer() {
         ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
         m_port = ntohs(address.sin_port);
     setNonBlocking(m_listener);
+}
+
+ScriptedPeer::ScriptedPeer(Responder responder)
+    : ScriptedPeer() {
+    m_responder = std::move(responder);
+    start();
 }
 
 ScriptedPeer::~ScriptedPeer() {
@@ -100,7 +138,40 @@ bool ScriptedPeer::finish() {
     return m_errors.isEmpty();
 }
 
+int ScriptedPeer::answered(const QByteArray& operation) const {
+    std::lock_guard lock(m_answeredMutex);
+    const auto found = m_answered.find(operation);
+    return found == m_answered.end() ? 0 : found->second;
+}
+
+QByteArray ScriptedPeer::soapOperation(const QByteArray& request) {
+    const QByteArrayView action = headerValue(headerBlock(request), "SOAPAction");
+    const qsizetype slash = action.lastIndexOf('/');
+    if (slash < 0 || !action.endsWith('"'))
+        return {};
+    return action.sliced(slash + 1).chopped(1).toByteArray();
+}
+
+QByteArray ScriptedPeer::soapEnvelope(const QByteArray& operation, const QByteArray& results) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+           "<soap:Body><" +
+           operation + "Response xmlns=\"http://127.0.0.1/Services/LumoraServices\">" + results +
+           "</" + operation + "Response></soap:Body></soap:Envelope>";
+}
+
+QByteArray ScriptedPeer::httpResponse(const QByteArray& status, const QByteArray& body,
+                                      bool closes) {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+           QByteArray::number(body.size()) + (closes ? "\r\nConnection: close" : "") + "\r\n\r\n" +
+           body;
+}
+
 void ScriptedPeer::run() {
+    if (m_responder) {
+        serveCanned();
+        return;
+    }
     for (const Step& step : m_steps) {
         if (!play(step))
             break;
@@ -154,11 +225,11 @@ bool ScriptedPeer::fill(qsizetype size) {
     return true;
 }
 
-bool ScriptedPeer::sendAll(QByteArrayView bytes, bool mayBreak) {
+bool ScriptedPeer::sendAll(int fd, QByteArrayView bytes, bool mayBreak) {
     while (!bytes.isEmpty()) {
-        if (!waitFor(m_connection, POLLOUT, kStepTimeoutMs))
+        if (!waitFor(fd, POLLOUT, kStepTimeoutMs))
             return mayBreak || fail(QStringLiteral("timed out sending"));
-        const ssize_t sent = ::send(m_connection, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
+        const ssize_t sent = ::send(fd, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
         if (sent < 0 && errno != EAGAIN && errno != EINTR)
             return mayBreak || fail(QStringLiteral("send failed: errno %1").arg(errno));
         if (sent > 0)
@@ -211,12 +282,12 @@ bool ScriptedPeer::play(const Step& step) {
         return true;
     }
     case Kind::Send:
-        return sendAll(step.bytes, false);
+        return sendAll(m_connection, step.bytes, false);
     case Kind::Flood:
-        return sendAll(step.bytes, true);
+        return sendAll(m_connection, step.bytes, true);
     case Kind::Trickle:
         for (const char byte : step.bytes) {
-            if (!sendAll(QByteArrayView(&byte, 1), true) || !pause(step.intervalMs))
+            if (!sendAll(m_connection, QByteArrayView(&byte, 1), true) || !pause(step.intervalMs))
                 return true;
         }
         return true;
@@ -244,5 +315,69 @@ bool ScriptedPeer::play(const Step& step) {
         return true;
     }
     }
+    return true;
+}
+
+// One thread serves every connection, so a client may keep one open while it opens another.
+void ScriptedPeer::serveCanned() {
+    struct Connection {
+        int fd;
+        QByteArray pending;
+    };
+    std::vector<Connection> connections;
+    while (!m_stop) {
+        std::vector<pollfd> entries;
+        for (const Connection& connection : connections)
+            entries.push_back({connection.fd, POLLIN, 0});
+        if (connections.size() < size_t(kMaxConnections))
+            entries.push_back({m_listener, POLLIN, 0});
+        if (::poll(entries.data(), entries.size(), kSliceMs) <= 0)
+            continue;
+        for (size_t i = connections.size(); i-- > 0;) {
+            if (entries[i].revents != 0 &&
+                !answerPending(connections[i].fd, connections[i].pending)) {
+                ::close(connections[i].fd);
+                connections.erase(connections.begin() + qsizetype(i));
+            }
+        }
+        if (entries.back().fd == m_listener && (entries.back().revents & POLLIN) != 0) {
+            const int fd = ::accept(m_listener, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            setNonBlocking(fd);
+            const int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            connections.push_back({fd, {}});
+            ++m_accepted;
+        }
+    }
+    for (const Connection& connection : connections)
+        ::close(connection.fd);
+}
+
+bool ScriptedPeer::answerPending(int fd, QByteArray& pending) {
+    char chunk[65536];
+    const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+    if (got == 0)
+        return false;
+    if (got < 0)
+        return errno == EAGAIN || errno == EINTR;
+    pending.append(chunk, got);
+    while (const qsizetype length = completeRequest(pending)) {
+        const QByteArray request = pending.first(length);
+        pending.remove(0, length);
+        const QByteArray response = m_responder(request);
+        {
+            std::lock_guard lock(m_answeredMutex);
+            ++m_answered[soapOperation(request)];
+        }
+        if (!sendAll(fd, response, false))
+            return false;
+        if (headerValue(headerBlock(response), "Connection")
+                .compare("close", Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    if (pending.size() > kMaxRequestBytes)
+        return fail(QStringLiteral("request longer than %1 bytes").arg(kMaxRequestBytes));
     return true;
 }
