@@ -10,7 +10,7 @@
 #include "app/CKestrixApp.h"
 #include "app/CLoginDlg.h"
 #include "app/CRegisterDlg.h"
-#include "app/CredentialStore.h"
+#include "app/MachineCredentialStore.h"
 #include "app/frame/CMainFrame.h"
 #include "res/resource.h"
 #include "session/LumoraAccountService.h"
