@@ -1,6 +1,7 @@
 #include "app/frame/CKestrixView.h"
 
 #include "app/frame/CPanelTabCtrl.h"
+#include "app/frame/ExtrasCommands.h"
 #include "app/frame/RoutingTexts.h"
 #include "platform/BuildConfig.h"
 #include "platform/MessageBox.h"
@@ -48,6 +49,7 @@ void CKestrixView::registerCommands() {
     m_handlers[ID_HELP] = [this] { openWebPage(kHelpPath); };
     m_handlers[ID_DOWNLOAD] = [this] { openWebPage(kDownloadPath); };
     m_handlers[ID_ADMIN] = [this] { openWebPage(kAdminPath); };
+    registerExtrasCommands(*this);
 }
 
 void CKestrixView::listPersonal(ThreadListMode mode, const char* refusal) {

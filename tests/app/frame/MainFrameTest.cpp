@@ -302,9 +302,9 @@ TEST_F(MainFrameTest, later_commands_stay_disabled_and_admin_follows_role) {
         auto frame = makeFrame(userDocument(fullUser("75", "150", c.role, "5")));
         for (int id : {ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_APP_ABOUT})
             EXPECT_TRUE(frame->commandAction(id)->isEnabled()) << id;
-        for (int id : {ID_MY_QUESTIONS, ID_FRESH, ID_HOME})
+        for (int id : {ID_MY_QUESTIONS, ID_FRESH, ID_HOME, ID_SAVE_THREAD, ID_EMAIL})
             EXPECT_TRUE(frame->commandAction(id)->isEnabled()) << id;
-        for (int id : {ID_SAVE_THREAD, ID_ASK, ID_EMAIL})
+        for (int id : {ID_SAVE_CHAT, ID_ASK})
             EXPECT_FALSE(frame->commandAction(id)->isEnabled()) << id;
         EXPECT_EQ(frame->commandAction(ID_ADMIN)->isEnabled(), c.adminEnabled) << c.role;
     }
