@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
+#include "service/ResultDocument.h"
 #include "session/LumoraAccountService.h"
 #include "session/SelectionState.h"
 
@@ -100,6 +101,9 @@ protected:
             accounts.getUserByUserName(QStringLiteral("demo"), QStringLiteral("demo2005"))
                 .value_or(QString());
         ASSERT_FALSE(document.isEmpty());
+        // Signed in from this machine, as start-up leaves the user.
+        ASSERT_TRUE(
+            accounts.setUserOnline(readUserId(document).value_or(0), QStringLiteral("127.0.0.1")));
         m_frame = std::make_unique<CMainFrame>(document);
         ASSERT_TRUE(m_frame->created());
         m_frame->resize(1200, 800);

@@ -8,6 +8,8 @@
 #include <array>
 
 class CPageForum;
+class CPageSech;
+class CPageMsgs;
 class CWebBrowser2;
 class QTabBar;
 
@@ -28,6 +30,9 @@ public:
     CPageForum* forumPanel(int index) const;
     /// The forum panel shown now; nullptr when the chat or search tab is current.
     CPageForum* currentForumPanel() const;
+    /// The search panel (tab 5).
+    CPageSech* searchPanel() const;
+    CPageMsgs* chatPanel() const;
 
     /// What a click on a tab does: show its panel unless it is already current.
     void OnTabClicked(int index);
@@ -60,6 +65,8 @@ protected:
 
 private:
     void layoutPanels();
+    /// Shows the expert of a forum panel's experts row.
+    void showExpert(const CPageForum& forum, int row);
     /// The current panel's browser when it shows a thread; else the refusal, and nullptr.
     CWebBrowser2* threadBrowser(const char* refusal);
 
