@@ -4,9 +4,11 @@
 #include "app/frame/RoutingTexts.h"
 #include "chat/CExpertInfo.h"
 #include "chat/CPageMsgs.h"
+#include "chat/ChatRules.h"
 #include "controls/CWebBrowser2.h"
 #include "extras/CEmailDialog.h"
 #include "extras/ExtrasTexts.h"
+#include "extras/SaveChat.h"
 #include "extras/ThreadPrinting.h"
 #include "forum/CPageForum.h"
 #include "forum/CPageSech.h"
@@ -114,6 +116,15 @@ void CPanelTabCtrl::PreviewThread() {
 void CPanelTabCtrl::SaveThread() {
     if (CWebBrowser2* browser = threadBrowser(extrastext::kNoThreadToSave))
         SaveThreadPage(m_saver, *browser, currentThreadId(), this);
+}
+
+void CPanelTabCtrl::SaveChat() {
+    // The conversation as shown: each header and text followed by its empty line.
+    const QString entryEnd = QString::fromLatin1(chat::kEntryEnd);
+    std::vector<TranscriptEntry> entries;
+    for (const ChatEntry& entry : chatPanel()->transcript())
+        entries.push_back({entry.header + entryEnd, entry.body + entryEnd});
+    SaveChatTranscript(entries, this);
 }
 
 void CPanelTabCtrl::EmailThread() {

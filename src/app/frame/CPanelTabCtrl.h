@@ -53,6 +53,8 @@ public:
     void PrintThread();
     void PreviewThread();
     void SaveThread();
+    /// Saves the chat panel's conversation as rich text.
+    void SaveChat();
     /// Opens the e-mail dialog for the current panel's thread and confirms a sent mail.
     void EmailThread();
 

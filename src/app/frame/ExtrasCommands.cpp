@@ -40,6 +40,14 @@ void OnSaveThread(CKestrixView& view) {
     setStatusText("");
 }
 
+void OnSaveChat(CKestrixView& view) {
+    if (selection().CurrentPanel != kPanelChat) {
+        showMessage(view, routingtext::kSelectChatToSave);
+        return;
+    }
+    view.tabCtrl()->SaveChat();
+}
+
 // Print Thread and Preview: the same checks and the date footer; only printing shows its
 // progress.
 void OnPrint(CKestrixView& view, bool preview) {
@@ -75,6 +83,7 @@ void OnNetSetting(CKestrixView& view) {
 
 void registerExtrasCommands(CKestrixView& view) {
     view.setCommandHandler(ID_SAVE_THREAD, [&view] { OnSaveThread(view); });
+    view.setCommandHandler(ID_SAVE_CHAT, [&view] { OnSaveChat(view); });
     view.setCommandHandler(ID_PRINT_THREAD, [&view] { OnPrint(view, false); });
     view.setCommandHandler(ID_PREVIEW, [&view] { OnPrint(view, true); });
     view.setCommandHandler(ID_EMAIL, [&view] { view.tabCtrl()->EmailThread(); });

@@ -33,6 +33,8 @@ inline constexpr char kSelectPanelToPrint[] =
     "Please select a forum or select search panel,then click a thread to print!";
 inline constexpr char kSelectPanelToPreview[] =
     "Please select a forum or select search panel,then click a thread to preview!";
+inline constexpr char kSelectChatToSave[] =
+    "Please select the chat panel,then save the chat message!";
 inline constexpr char kSelectThreadToEmail[] = "Please select a thread to send email!";
 inline constexpr char kEmailSent[] = "Send email successfully!";
 inline constexpr char kNetSettingSaved[] = "The network setting has been saved!";

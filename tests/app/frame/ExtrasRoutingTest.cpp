@@ -1,9 +1,12 @@
 #include "FakeAccountService.h"
+#include "FakeChatService.h"
 #include "FakeForumService.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CPanelTabCtrl.h"
+#include "chat/CPageMsgs.h"
+#include "extras/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "res/ImagePaths.h"
@@ -11,6 +14,7 @@
 #include "session/SelectionState.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -49,6 +53,7 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(m_home.path()));
         selection() = SelectionState{};
         setForumServices(m_forum.factory());
+        setChatServices(m_chat.factory());
         m_frame = std::make_unique<CMainFrame>(kUser, nullptr, nullptr, m_accounts.factory());
         ASSERT_TRUE(m_frame->created());
         m_forum.calls.clear();
@@ -64,6 +69,7 @@ protected:
         platform::setMessageBoxHandler(m_previousBoxes);
         m_frame.reset();
         setForumServices({});
+        setChatServices({});
         QDir::setCurrent(m_previousDirectory);
         qunsetenv("XDG_CONFIG_HOME");
     }
@@ -78,6 +84,7 @@ protected:
     QString m_previousDirectory;
     FakeAccounts m_accounts;
     FakeForum m_forum;
+    FakeChat m_chat;
     std::unique_ptr<CMainFrame> m_frame;
     platform::MessageBoxHandler m_previousBoxes;
     QStringList m_messages;
@@ -166,6 +173,43 @@ TEST_F(ExtrasRoutingTest, net_setting_confirms_a_saved_setting) {
     QFile ini(m_home.filePath(QStringLiteral("UserData.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), QByteArray("[SETUP_OPTION]\r\nSETUP_TYPE=0\r\n"));
+}
+
+TEST_F(ExtrasRoutingTest, save_chat_writes_the_conversation_as_rtf) {
+    EXPECT_TRUE(m_frame->OnCommand(ID_SAVE_CHAT));
+    EXPECT_EQ(m_messages, QStringList{"Please select the chat panel,then save the chat message!"});
+
+    // An empty conversation leaves an empty file.
+    showTab(kPanelChat);
+    clearMessages();
+    extras::SaveFileRecorder files;
+    const QString path = m_home.filePath(QStringLiteral("chat.rtf"));
+    files.queueAnswer(path);
+    EXPECT_TRUE(m_frame->OnCommand(ID_SAVE_CHAT));
+    ASSERT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(files.requests().front().defaultName,
+              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".rtf");
+    EXPECT_EQ(files.requests().front().filter, QStringLiteral("rtf文件(*.rtf)"));
+    EXPECT_EQ(m_messages, QStringList{"Failed to save message, the chat content is blank!"});
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFile(path).size(), 0);
+
+    m_chat.messages = {QStringLiteral(
+        "<NewDataSet><Message><F0>7</F0><F1>Try {safe} mode</F1><F2>bob</F2><F3>Bobby</F3>"
+        "<F4>3</F4><F5>10</F5><F6>2006-03-07 10:00:00</F6></Message></NewDataSet>")};
+    m_frame->view()->tabCtrl()->chatPanel()->PollMessages();
+    clearMessages();
+    files.queueAnswer(path);
+    EXPECT_TRUE(m_frame->OnCommand(ID_SAVE_CHAT));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+    QFile rtf(path);
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray content = rtf.readAll();
+    EXPECT_TRUE(content.startsWith("{\\rtf1")) << content.data();
+    EXPECT_TRUE(content.contains("{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}"));
+    EXPECT_TRUE(content.contains("\\cf2 FROM \\u12304?bob(Bobby)\\u12305?(2006-03-07 10:00:00)"
+                                 "\\par\r\n\\par\r\n\\cf1 Try \\{safe\\} mode\\par\r\n\\par\r\n}"))
+        << content.data();
 }
 
 } // namespace
