@@ -17,9 +17,11 @@
 #include "forum/ForumTree.h"
 #include "forum/ThreadBoard.h"
 #include "forum/ThreadListView.h"
+#include "platform/LocalAddress.h"
 #include "res/ImagePaths.h"
 #include "session/ForumService.h"
 #include "session/LumoraAccountService.h"
+#include "session/UserIdentification.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,11 +119,13 @@ int run() {
         return 1;
     }
     qputenv("KESTRIX_SERVICE_URL", server.url().toUtf8());
-    const std::optional<QString> document =
-        LumoraAccountService().getUserByUserName(QStringLiteral("demo"), QStringLiteral("demo2005"));
-    if (!document)
+    // Signed in as start-up does, so the server takes the chat poll from this address.
+    LumoraAccountService accounts;
+    const Identification demo = identifyUser(
+        accounts, QStringLiteral("demo"), QStringLiteral("demo2005"), &platform::localIpv4Address);
+    if (!demo.ok)
         return 1;
-    CMainFrame frame(*document);
+    CMainFrame frame(demo.userDocument);
     frame.resize(1280, 900);
     frame.show();
     if (!QTest::qWaitForWindowExposed(&frame))

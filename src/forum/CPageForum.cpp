@@ -30,24 +30,21 @@ constexpr int kHeadImageCount = 24;
 constexpr int kLevelImageCount = 10;
 constexpr QSize kHeadImageSize{32, 32};
 constexpr QSize kLevelImageSize{64, 12};
+constexpr char kColumnHeader[] = "ColumnID";
 
 // clang-format off
 constexpr std::array<ForumPanelSpec, 4> kPanels{{
-    // forum, tree, experts, categories, board label, page label left, lines,
-    // first, previous, current, next, last, page count, page edit, go to, hidden edit, list,
-    // label enabled, digits only
-    {catalogue::kSoftwareForum, 1022, 1025, 1024, 1026,
-     kPageLabelLeftSoft, true, 1029, 1030, 1041, 1031, 1032, 1075, 1034, 1035, 1166, 1023,
-     true, true},
-    {catalogue::kHardwareForum, 1064, 1058, 1059, 1072,
-     kPageLabelLeftOthers, false, 1067, 1068, 1069, 1070, 1035, 1076, 1048, 1071, 1168, 1065,
-     false, false},
-    {catalogue::kGameForum, 1064, 1060, 1062, 1073,
-     kPageLabelLeftOthers, false, 1066, 1068, 1069, 1070, 1035, 1077, 1048, 1071, 1167, 1065,
-     false, false},
-    {catalogue::kProgrammingForum, 1064, 1061, 1063, 1074,
-     kPageLabelLeftOthers, false, 1066, 1068, 1069, 1070, 1035, 1033, 1048, 1071, 1169, 1065,
-     false, false},
+    // forum, tree, experts, categories, board label, page label left, lines, and the board:
+    // list, first, previous, current, next, last, page count, page edit, go to, hidden edit,
+    // last header, alternate rows, label enabled, digits only
+    {catalogue::kSoftwareForum, 1022, 1025, 1024, 1026, kPageLabelLeftSoft, true,
+     {1023, 1029, 1030, 1041, 1031, 1032, 1075, 1034, 1035, 1166, kColumnHeader, true, true, true}},
+    {catalogue::kHardwareForum, 1064, 1058, 1059, 1072, kPageLabelLeftOthers, false,
+     {1065, 1067, 1068, 1069, 1070, 1035, 1076, 1048, 1071, 1168, kColumnHeader, true, false, false}},
+    {catalogue::kGameForum, 1064, 1060, 1062, 1073, kPageLabelLeftOthers, false,
+     {1065, 1066, 1068, 1069, 1070, 1035, 1077, 1048, 1071, 1167, kColumnHeader, true, false, false}},
+    {catalogue::kProgrammingForum, 1064, 1061, 1063, 1074, kPageLabelLeftOthers, false,
+     {1065, 1066, 1068, 1069, 1070, 1035, 1033, 1048, 1071, 1169, kColumnHeader, true, false, false}},
 }};
 // clang-format on
 
@@ -93,22 +90,8 @@ CPageForum::CPageForum(const ForumPanelSpec& spec, QWidget* parent)
     FillForumTree(*m_tree, spec.forum);
     connect(m_tree, &QTreeWidget::itemActivated, this, &CPageForum::onTreeActivated);
 
-    const ThreadBoardSpec board{spec.list,
-                                spec.first,
-                                spec.previous,
-                                spec.current,
-                                spec.next,
-                                spec.last,
-                                spec.pageCount,
-                                spec.pageEdit,
-                                spec.goTo,
-                                spec.hiddenEdit,
-                                "ColumnID",
-                                true,
-                                spec.pageLabelEnabled,
-                                spec.pageEditDigitsOnly};
     m_board = new ThreadBoard(
-        board, this,
+        spec.board, this,
         [this](int page) { LoadThreadList(page, selection().CurrentColumnId, m_listMode); },
         [] { return selection().CurrentColumnId > 0; });
     m_board->browser()->setObjectName(QString::number(IDC_WEB_BROWSER));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/OutBarOwner.h"
+#include "forum/ThreadBoard.h"
 #include "service/ResultDocument.h"
 #include "session/ForumService.h"
 
@@ -9,7 +10,6 @@
 class CCategoryTreeCtrl;
 class COutBarCtrl;
 class QLabel;
-class ThreadBoard;
 
 /// What tells the four forum panels apart.
 struct ForumPanelSpec {
@@ -20,18 +20,7 @@ struct ForumPanelSpec {
     int boardLabel;
     double pageCountLeft; ///< left edge of the page-count label, a fraction of the width
     bool treeLines;       ///< the tree draws buttons and lines
-    int first;
-    int previous;
-    int current;
-    int next;
-    int last;
-    int pageCount;
-    int pageEdit;
-    int goTo;
-    int hiddenEdit;
-    int list;
-    bool pageLabelEnabled;
-    bool pageEditDigitsOnly;
+    ThreadBoardSpec board;
 };
 
 /** @short The working surface of one forum: its online experts, its category tree, one page

@@ -1,5 +1,6 @@
 #include "LumoraServerProcess.h"
 #include "RecordingNotifyShell.h"
+#include "SignIn.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
@@ -13,7 +14,6 @@
 #include "res/ImagePaths.h"
 #include "res/resource.h"
 #include "service/ResultDocument.h"
-#include "session/LumoraAccountService.h"
 #include "session/LumoraChatService.h"
 #include "session/SelectionState.h"
 
@@ -69,8 +69,7 @@ protected:
     std::unique_ptr<Client> login(const QString& userName, const QString& password) {
         auto client = std::make_unique<Client>();
         use(*client);
-        LumoraAccountService accounts;
-        const QString document = accounts.getUserByUserName(userName, password).value_or(QString());
+        const QString document = signIn(userName, password);
         client->shell = new RecordingNotifyShell;
         client->frame = std::make_unique<CMainFrame>(document, nullptr, client->shell);
         client->frame->resize(1200, 800);
@@ -188,11 +187,9 @@ TEST_F(ChatEndToEndTest, two_accounts_chat_through_two_clients) {
 TEST_F(ChatEndToEndTest, eleven_messages_take_two_polls) {
     const auto demo = login(QStringLiteral("demo"), QStringLiteral("demo2005"));
     ASSERT_EQ(demo->chat()->transcript().size(), 3u);
-    LumoraAccountService accounts;
-    const std::optional<QString> guru =
-        accounts.getUserByUserName(QStringLiteral("winguru"), QStringLiteral("expert2005"));
-    ASSERT_TRUE(guru);
-    const int guruId = readUserId(*guru).value_or(0);
+    const QString guru = signIn(QStringLiteral("winguru"), QStringLiteral("expert2005"));
+    ASSERT_FALSE(guru.isEmpty());
+    const int guruId = readUserId(guru).value_or(0);
     for (int i = 1; i <= 11; ++i) {
         EXPECT_EQ(LumoraChatService().sendMessage(guruId, demo->frame->identity().userId,
                                                   QStringLiteral("note %1").arg(i)),

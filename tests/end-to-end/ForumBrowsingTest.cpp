@@ -1,4 +1,5 @@
 #include "LumoraServerProcess.h"
+#include "SignIn.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
@@ -12,7 +13,6 @@
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
-#include "session/LumoraAccountService.h"
 #include "session/SelectionState.h"
 
 #include <QApplication>
@@ -24,13 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The demo user's document, as login fetched it.
-QString demoDocument() {
-    LumoraAccountService accounts;
-    return accounts.getUserByUserName(QStringLiteral("demo"), QStringLiteral("demo2005"))
-        .value_or(QString());
-}
 
 QTreeWidgetItem* columnItem(CCategoryTreeCtrl* tree, int columnId) {
     for (int g = 0; g < tree->topLevelItemCount(); ++g) {
@@ -54,7 +47,7 @@ protected:
         selection() = SelectionState{};
         ASSERT_TRUE(m_server.start());
         qputenv("KESTRIX_SERVICE_URL", m_server.url().toUtf8());
-        const QString document = demoDocument();
+        const QString document = signIn(QStringLiteral("demo"), QStringLiteral("demo2005"));
         ASSERT_FALSE(document.isEmpty());
         m_frame = std::make_unique<CMainFrame>(document);
         ASSERT_TRUE(m_frame->created());

@@ -1,5 +1,6 @@
 #include "LumoraServerProcess.h"
 #include "ModalDialogs.h"
+#include "SignIn.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
@@ -16,7 +17,6 @@
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
-#include "session/LumoraAccountService.h"
 #include "session/MainFrameInterface.h"
 #include "session/SelectionState.h"
 
@@ -37,12 +37,6 @@
 namespace {
 
 constexpr int kPageLoadMs = 60000;
-
-QString demoDocument() {
-    LumoraAccountService accounts;
-    return accounts.getUserByUserName(QStringLiteral("demo"), QStringLiteral("demo2005"))
-        .value_or(QString());
-}
 
 QTreeWidgetItem* columnItem(CCategoryTreeCtrl* tree, int columnId) {
     for (int g = 0; g < tree->topLevelItemCount(); ++g) {
@@ -86,7 +80,7 @@ protected:
         selection() = SelectionState{};
         ASSERT_TRUE(m_server.start());
         qputenv("KESTRIX_SERVICE_URL", m_server.url().toUtf8());
-        const QString document = demoDocument();
+        const QString document = signIn(QStringLiteral("demo"), QStringLiteral("demo2005"));
         ASSERT_FALSE(document.isEmpty());
         m_frame = std::make_unique<CMainFrame>(document);
         ASSERT_TRUE(m_frame->created());
