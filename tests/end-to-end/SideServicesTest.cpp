@@ -1,13 +1,16 @@
 // The side services against the demo server: a thread saved as MHTML, printed, previewed and
 // e-mailed through a real SMTP relay (aiosmtpd on loopback).
 #include "LumoraServerProcess.h"
+#include "ModalDialogs.h"
 #include "QtPrinters.h"
+#include "SignIn.h"
 #include "SmtpRelayProcess.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CPanelTabCtrl.h"
 #include "controls/CWebBrowser2.h"
+#include "extras/CEmailDialog.h"
 #include "extras/FileDialog.h"
 #include "extras/PrintDialog.h"
 #include "forum/CCategoryTreeCtrl.h"
@@ -17,8 +20,6 @@
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "res/resource.h"
-#include "service/ResultDocument.h"
-#include "session/LumoraAccountService.h"
 #include "session/SelectionState.h"
 
 #include <QApplication>
@@ -39,7 +40,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iostream>
 
 namespace {
@@ -64,20 +64,6 @@ QString pageText(QWebEnginePage& page) {
     return text;
 }
 
-// Runs the action on the next modal dialog once it is up (the command may fetch data first).
-void onModalDialog(std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            action(dialog);
-        }
-    });
-    poll->start();
-}
-
 // One address of a mail summary: display name and address.
 QJsonArray mailbox(const QString& name, const QString& address) {
     return QJsonArray{QJsonArray{name, address}};
@@ -96,14 +82,8 @@ protected:
         selection() = SelectionState{};
         ASSERT_TRUE(m_server.start());
         qputenv("KESTRIX_SERVICE_URL", m_server.url().toUtf8());
-        LumoraAccountService accounts;
-        const QString document =
-            accounts.getUserByUserName(QStringLiteral("demo"), QStringLiteral("demo2005"))
-                .value_or(QString());
+        const QString document = signIn(QStringLiteral("demo"), QStringLiteral("demo2005"));
         ASSERT_FALSE(document.isEmpty());
-        // Signed in from this machine, as start-up leaves the user.
-        ASSERT_TRUE(
-            accounts.setUserOnline(readUserId(document).value_or(0), QStringLiteral("127.0.0.1")));
         m_frame = std::make_unique<CMainFrame>(document);
         ASSERT_TRUE(m_frame->created());
         m_frame->resize(1200, 800);
@@ -209,17 +189,17 @@ TEST_F(SideServicesTest, emailed_thread_arrives_at_the_relay_intact) {
     qputenv("KESTRIX_SMTP_HOST", "127.0.0.1");
     qputenv("KESTRIX_SMTP_PORT", QByteArray::number(relay.port()));
 
-    onModalDialog([](QWidget* dialog) {
-        const auto type = [dialog](int id, const QString& text) {
-            dialog->findChild<QLineEdit*>(QString::number(id))->setText(text);
+    whenModalShown<CEmailDialog>([](CEmailDialog& dialog) {
+        const auto type = [&dialog](int id, const QString& text) {
+            dialog.findChild<QLineEdit*>(QString::number(id))->setText(text);
         };
         type(IDC_EMAIL_FRIEND, QStringLiteral("Bob Friend <bob@example.org>"));
         type(IDC_EMAIL_SUBJECT, QStringLiteral("A thread for you – schau mal"));
         type(IDC_EMAIL_NAME, QStringLiteral("Démo User"));
         type(IDC_EMAIL_ADDRESS, QStringLiteral("demo@example.org"));
-        dialog->findChild<QPlainTextEdit*>(QString::number(IDC_EMAIL_CONTENT))
+        dialog.findChild<QPlainTextEdit*>(QString::number(IDC_EMAIL_CONTENT))
             ->setPlainText(QStringLiteral(".Have a look:\nit is about your question."));
-        dialog->findChild<QPushButton*>(QString::number(IDOK))->click();
+        dialog.findChild<QPushButton*>(QString::number(IDOK))->click();
     });
     EXPECT_TRUE(m_frame->OnCommand(ID_EMAIL));
     relay.stop();

@@ -1,6 +1,7 @@
 #include "FakeAccountService.h"
 #include "FakeChatService.h"
 #include "FakeForumService.h"
+#include "ModalDialogs.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,8 @@ const QString kUser = QStringLiteral(
 
 // Presses a button of the modal dialog that the next command opens.
 void pressInNextDialog(int button) {
-    QTimer::singleShot(0, [button] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            dialog->findChild<QPushButton*>(QString::number(button))->click();
+    whenModalShown<QDialog>([button](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QString::number(button))->click();
     });
 }
 
