@@ -4,7 +4,12 @@
 #include "app/CModeless.h"
 #include "app/DialogMessage.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/RoutingTexts.h"
+#include "extras/CUpdateChecker.h"
+#include "extras/CUpdateDlg.h"
+#include "platform/BuildConfig.h"
 #include "platform/LocalAddress.h"
+#include "platform/OpenUrl.h"
 #include "platform/SingleInstance.h"
 #include "res/ImagePaths.h"
 #include "session/LumoraAccountService.h"
@@ -15,6 +20,9 @@
 namespace {
 
 CKestrixApp* g_application = nullptr;
+
+// The service's web folder, which holds the version file.
+constexpr char kWebFolderPath[] = "/Lumora/Web/";
 
 std::optional<LoginCredentials> showLoginDialog() {
     CLoginDlg dialog;
@@ -46,6 +54,10 @@ void CKestrixApp::setLoginPrompt(LoginPrompt prompt) {
 
 void CKestrixApp::setAccountServices(AccountServiceFactory services) {
     m_services = std::move(services);
+}
+
+void CKestrixApp::setUpdatePrompt(UpdatePrompt prompt) {
+    m_updatePrompt = std::move(prompt);
 }
 
 bool CKestrixApp::InitInstance() {
@@ -85,5 +97,20 @@ bool CKestrixApp::InitInstance() {
     m_mainFrame->showMaximized();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_mainFrame->repaint();
+    runUpdateCheck();
     return true;
+}
+
+void CKestrixApp::runUpdateCheck() {
+    CUpdateChecker checker;
+    if (!checker.CheckForUpdate(platform::serviceAddress(QString::fromLatin1(kWebFolderPath))))
+        return;
+    const bool download =
+        m_updatePrompt
+            ? m_updatePrompt(checker.currentVersion(), checker.latestVersion())
+            : CUpdateDlg(m_mainFrame, checker.currentVersion(), checker.latestVersion()).exec() ==
+                  QDialog::Accepted;
+    if (download)
+        platform::openUrl(
+            platform::serviceAddress(QString::fromLatin1(routingtext::kDownloadPath)));
 }

@@ -24,12 +24,16 @@ struct LoginCredentials {
  *
  * One instance per process, created by main() after the Qt application object. Start-up
  * (InitInstance) takes the single-instance lock, asks for the login, identifies the user
- * with the server, marks him online and shows the main window maximised.
+ * with the server, marks him online, shows the main window maximised and offers a newer
+ * version when the server names one.
  */
 class CKestrixApp {
 public:
     /// Shows the login dialog; nothing when it did not end with OK.
     using LoginPrompt = std::function<std::optional<LoginCredentials>()>;
+    /// Offers a newer version (the program's and the server's version texts); true for
+    /// "download it".
+    using UpdatePrompt = std::function<bool(const QString& current, const QString& latest)>;
 
     CKestrixApp();
     ~CKestrixApp();
@@ -43,6 +47,8 @@ public:
     void setLoginPrompt(LoginPrompt prompt);
     /// Replaces the service objects of start-up.
     void setAccountServices(AccountServiceFactory services);
+    /// Replaces the update dialog (tests answer it in place).
+    void setUpdatePrompt(UpdatePrompt prompt);
 
     /// True when the main window is up and the message loop shall run; false ends the program.
     bool InitInstance();
@@ -53,9 +59,12 @@ public:
     CMainFrame* mainFrame() const { return m_mainFrame; }
 
 private:
+    void runUpdateCheck();
+
     QString m_userDocument;
     std::unique_ptr<platform::SingleInstanceLock> m_instanceLock;
     QPointer<CMainFrame> m_mainFrame;
     LoginPrompt m_loginPrompt;
+    UpdatePrompt m_updatePrompt;
     AccountServiceFactory m_services;
 };

@@ -66,8 +66,11 @@ MessageResult boxResult(int button, MessageButtons buttons) {
 }
 
 MessageResult showQtMessageBox(const platform::MessageBoxRequest& request) {
-    QMessageBox box(boxIcon(request.icon), request.caption, request.text,
-                    boxButtons(request.buttons), qobject_cast<QWidget*>(request.owner));
+    QMessageBox box(boxIcon(request.icon), request.caption, QString(), boxButtons(request.buttons),
+                    qobject_cast<QWidget*>(request.owner));
+    // Messages may carry server text (a mail server's reply): never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.text);
     return boxResult(box.exec(), request.buttons);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 
@@ -30,6 +32,15 @@ MessageResult defaultResult(MessageButtons buttons) {
 }
 
 MessageResult showMessageBox(const MessageBoxRequest& request) {
+    // A box belongs to the windows' thread: a call made while a worker runs a service call
+    // (the mail client's own messages) waits there for the answer.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        MessageResult result = defaultResult(request.buttons);
+        QMetaObject::invokeMethod(
+            application, [&] { result = showMessageBox(request); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
     if (const MessageBoxHandler& handler = installedHandler())
         return handler(request);
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption), qUtf8Printable(request.text));

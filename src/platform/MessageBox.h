@@ -34,7 +34,9 @@ struct MessageBoxRequest {
 
 using MessageBoxHandler = std::function<MessageResult(const MessageBoxRequest&)>;
 
-/// Shows a modal box through the installed handler and returns the chosen button.
+/// Shows a modal box through the installed handler and returns the chosen button. Called on
+/// another thread, it waits while the application's thread shows the box; that thread must be
+/// running an event loop then (as it does while ServiceCall runs a call).
 MessageResult showMessageBox(const MessageBoxRequest& request);
 
 /// Shows an application box: caption kAppTitle and an OK button.

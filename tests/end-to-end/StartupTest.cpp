@@ -6,12 +6,15 @@
 #include "app/MachineCredentialStore.h"
 #include "app/frame/CMainFrame.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenUrl.h"
 #include "platform/SingleInstance.h"
 #include "res/resource.h"
 #include "session/LumoraAccountService.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -73,6 +76,40 @@ TEST_F(StartupTest, demo_login_through_the_dialog_reaches_the_shown_main_frame) 
     EXPECT_EQ(stored.userName, kDemo);
     EXPECT_EQ(stored.password, kDemoPassword);
     app.mainFrame()->close();
+}
+
+TEST_F(StartupTest, newer_version_on_the_server_is_offered_after_the_frame_is_shown) {
+    LumoraServerProcess::Options options;
+    options.latestVersion = QStringLiteral("99.0.0.1");
+    LumoraServerProcess newer(options);
+    ASSERT_TRUE(newer.start());
+    qputenv("KESTRIX_SERVICE_URL", newer.url().toUtf8());
+    platform::OpenUrlRecorder urls;
+
+    for (const bool download : {false, true}) {
+        CKestrixApp app;
+        app.setLoginPrompt([] {
+            return std::optional<LoginCredentials>(LoginCredentials{kDemo, kDemoPassword});
+        });
+        QStringList offered;
+        bool frameShown = false;
+        app.setUpdatePrompt([&](const QString& current, const QString& latest) {
+            offered << current << latest;
+            frameShown = app.mainFrame() && app.mainFrame()->isVisible();
+            return download;
+        });
+        ASSERT_TRUE(app.InitInstance()) << m_boxes.texts().join('\n').toStdString();
+        EXPECT_EQ(offered.size(), 2);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+(\\.\\d+\\.\\d+)?$"))
+                        .match(offered.value(0))
+                        .hasMatch());
+        EXPECT_EQ(offered.value(1), QStringLiteral("99.0.0.1"));
+        EXPECT_TRUE(frameShown);
+        EXPECT_EQ(urls.urls(),
+                  download ? QStringList{newer.url() + "/Kestrix/Download.htm"} : QStringList());
+        app.mainFrame()->close();
+    }
+    EXPECT_TRUE(m_boxes.requests().empty());
 }
 
 TEST_F(StartupTest, unknown_user_entered_without_checks_ends_startup_with_message) {

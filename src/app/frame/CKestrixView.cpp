@@ -2,6 +2,7 @@
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CPanelTabCtrl.h"
+#include "app/frame/ExtrasCommands.h"
 #include "app/frame/RoutingTexts.h"
 #include "chat/CPageMsgs.h"
 #include "chat/CUserInfoDlg.h"
@@ -62,6 +63,7 @@ void CKestrixView::registerCommands() {
     m_handlers[ID_HELP] = [this] { openWebPage(kHelpPath); };
     m_handlers[ID_DOWNLOAD] = [this] { openWebPage(kDownloadPath); };
     m_handlers[ID_ADMIN] = [this] { openWebPage(kAdminPath); };
+    registerExtrasCommands(*this);
 }
 
 void CKestrixView::listPersonal(ThreadListMode mode, const char* refusal) {

@@ -1,10 +1,18 @@
 #include "app/frame/CPanelTabCtrl.h"
 
 #include "app/frame/PanelFactory.h"
+#include "app/frame/RoutingTexts.h"
 #include "chat/CExpertInfo.h"
 #include "chat/CPageMsgs.h"
+#include "chat/ChatRules.h"
+#include "controls/CWebBrowser2.h"
+#include "extras/CEmailDialog.h"
+#include "extras/ExtrasTexts.h"
+#include "extras/SaveChat.h"
+#include "extras/ThreadPrinting.h"
 #include "forum/CPageForum.h"
 #include "forum/CPageSech.h"
+#include "platform/MessageBox.h"
 #include "res/resource.h"
 #include "session/SelectionState.h"
 
@@ -68,6 +76,68 @@ void CPanelTabCtrl::ListPersonalThreads(ThreadListMode mode) {
 void CPanelTabCtrl::ReloadCurrentForum() {
     if (CPageForum* forum = currentForumPanel())
         forum->ReloadForum();
+}
+
+int CPanelTabCtrl::currentThreadId() const {
+    const int current = selection().CurrentPanel;
+    if (isForumPanel(current))
+        return selection().CurrentPostId;
+    return current == kPanelSearch ? selection().SearchPostId : -1;
+}
+
+CWebBrowser2* CPanelTabCtrl::currentBrowser() const {
+    const int current = selection().CurrentPanel;
+    if (current == kPanelChat)
+        return nullptr;
+    QWidget* shown = panel(current);
+    return shown ? shown->findChild<CWebBrowser2*>() : nullptr;
+}
+
+CWebBrowser2* CPanelTabCtrl::threadBrowser(const char* refusal) {
+    // A thread chosen in another forum leaves this panel's browser without a page.
+    CWebBrowser2* browser = currentThreadId() < 0 ? nullptr : currentBrowser();
+    if (!browser || !browser->view()) {
+        platform::showAppMessage(QString::fromUtf8(refusal), platform::MessageIcon::None, this);
+        return nullptr;
+    }
+    return browser;
+}
+
+void CPanelTabCtrl::PrintThread() {
+    if (CWebBrowser2* browser = threadBrowser(extrastext::kNoThreadToPrint))
+        PrintThreadPage(*browser, this);
+}
+
+void CPanelTabCtrl::PreviewThread() {
+    if (CWebBrowser2* browser = threadBrowser(extrastext::kNoThreadToPreview))
+        PreviewThreadPage(*browser, this);
+}
+
+void CPanelTabCtrl::SaveThread() {
+    if (CWebBrowser2* browser = threadBrowser(extrastext::kNoThreadToSave))
+        SaveThreadPage(m_saver, *browser, currentThreadId(), this);
+}
+
+void CPanelTabCtrl::SaveChat() {
+    // The conversation as shown: each header and text followed by its empty line.
+    const QString entryEnd = QString::fromLatin1(chat::kEntryEnd);
+    std::vector<TranscriptEntry> entries;
+    for (const ChatEntry& entry : chatPanel()->transcript())
+        entries.push_back({entry.header + entryEnd, entry.body + entryEnd});
+    SaveChatTranscript(entries, this);
+}
+
+void CPanelTabCtrl::EmailThread() {
+    const int threadId = currentThreadId();
+    if (threadId <= 0) {
+        platform::showAppMessage(QString::fromUtf8(routingtext::kSelectThreadToEmail),
+                                 platform::MessageIcon::None, this);
+        return;
+    }
+    CEmailDialog dialog(this, threadId);
+    if (dialog.exec() == QDialog::Accepted)
+        platform::showAppMessage(QString::fromUtf8(routingtext::kEmailSent),
+                                 platform::MessageIcon::None, this);
 }
 
 void CPanelTabCtrl::OnTabClicked(int index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extras/CWebPageSaver.h"
 #include "session/ForumService.h"
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 class CPageForum;
 class CPageSech;
 class CPageMsgs;
+class CWebBrowser2;
 class QTabBar;
 
 /** @short The six tabs of the main window and their panels, one shown at a time.
@@ -41,6 +43,21 @@ public:
     /// page 1 of that column.
     void ReloadCurrentForum();
 
+    /// The thread of the current panel: the forum thread on a forum tab, the search thread on
+    /// the search tab, -1 on the chat tab.
+    int currentThreadId() const;
+    /// The web browser of the current panel; nullptr on the chat tab.
+    CWebBrowser2* currentBrowser() const;
+    /// The thread commands on the current panel's page; each refuses with its message when the
+    /// panel shows no thread.
+    void PrintThread();
+    void PreviewThread();
+    void SaveThread();
+    /// Saves the chat panel's conversation as rich text.
+    void SaveChat();
+    /// Opens the e-mail dialog for the current panel's thread and confirms a sent mail.
+    void EmailThread();
+
 signals:
     void panelChanged(int index);
 
@@ -52,7 +69,10 @@ private:
     void layoutPanels();
     /// Shows the expert of a forum panel's experts row.
     void showExpert(const CPageForum& forum, int row);
+    /// The current panel's browser when it shows a thread; else the refusal, and nullptr.
+    CWebBrowser2* threadBrowser(const char* refusal);
 
     QTabBar* m_tabs;
     std::array<QWidget*, 6> m_panels{};
+    CWebPageSaver m_saver;
 };

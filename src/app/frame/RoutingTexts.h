@@ -24,6 +24,23 @@ inline constexpr char kReplySucceeded[] = "Post reply thread successfully ......
 inline constexpr char kSelectSearchPanel[] =
     "Please select search panel,then choose a category to search!";
 
+// Saving, printing and e-mailing threads; network settings.
+inline constexpr char kSelectPanelToSave[] =
+    "Please select a forum or select search panel,then click a thread to save!";
+inline constexpr char kNoThreadSelectedToSave[] =
+    "No thread to save, please select a thread to save!";
+inline constexpr char kSelectPanelToPrint[] =
+    "Please select a forum or select search panel,then click a thread to print!";
+inline constexpr char kSelectPanelToPreview[] =
+    "Please select a forum or select search panel,then click a thread to preview!";
+inline constexpr char kSelectChatToSave[] =
+    "Please select the chat panel,then save the chat message!";
+inline constexpr char kSelectThreadToEmail[] = "Please select a thread to send email!";
+inline constexpr char kEmailSent[] = "Send email successfully!";
+inline constexpr char kNetSettingSaved[] = "The network setting has been saved!";
+inline constexpr char kSaving[] = "Saving,wait a minute...";
+inline constexpr char kPrinting[] = "Printing,wait a minute...";
+
 // Pages of the service's web site.
 inline constexpr char kGetPointsPath[] = "/Kestrix/GetPoints.htm";
 inline constexpr char kHomePath[] = "/";

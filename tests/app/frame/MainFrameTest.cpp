@@ -302,7 +302,7 @@ TEST_F(MainFrameTest, tray_menu_is_file_popup_and_double_click_saves_thread) {
     EXPECT_EQ(saves, 1);
 }
 
-TEST_F(MainFrameTest, later_commands_stay_disabled_and_admin_follows_role) {
+TEST_F(MainFrameTest, commands_are_enabled_and_admin_follows_role) {
     struct Case {
         const char* role;
         bool adminEnabled;
@@ -311,10 +311,9 @@ TEST_F(MainFrameTest, later_commands_stay_disabled_and_admin_follows_role) {
         auto frame = makeFrame(userDocument(fullUser("75", "150", c.role, "5")));
         for (int id : {ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_APP_ABOUT})
             EXPECT_TRUE(frame->commandAction(id)->isEnabled()) << id;
-        for (int id : {ID_MY_QUESTIONS, ID_FRESH, ID_HOME, ID_ASK})
+        for (int id : {ID_MY_QUESTIONS, ID_FRESH, ID_HOME, ID_ASK, ID_SAVE_THREAD, ID_SAVE_CHAT,
+                       ID_EMAIL, ID_NET_SETTING})
             EXPECT_TRUE(frame->commandAction(id)->isEnabled()) << id;
-        for (int id : {ID_SAVE_THREAD, ID_EMAIL})
-            EXPECT_FALSE(frame->commandAction(id)->isEnabled()) << id;
         EXPECT_EQ(frame->commandAction(ID_ADMIN)->isEnabled(), c.adminEnabled) << c.role;
     }
 }

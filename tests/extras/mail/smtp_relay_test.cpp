@@ -1,16 +1,15 @@
 // Messages sent to a real SMTP server (aiosmtpd on loopback) and read back with Python's
 // standard MIME parser.
+#include "SmtpRelayProcess.h"
 #include "extras/mail/CMailConnection.h"
 #include "extras/mail/CMailMessage.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,74 +26,11 @@ void PrintTo(const QJsonArray& array, std::ostream* out) {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 20000;
-constexpr int kStopTimeoutMs = 5000;
-constexpr int kSummaryTimeoutMs = 20000;
-
-QString script() {
-    return QStringLiteral(KESTRIX_SMTP_RELAY_SCRIPT);
-}
-
-/** @short The relay process: started on a free loopback port, always stopped. */
-class SmtpRelay {
-public:
-    ~SmtpRelay() { stop(); }
-
-    bool start(const QString& folder) {
-        m_process.setProgram(QStringLiteral(KESTRIX_SYSTEM_PYTHON3));
-        m_process.setArguments({script(), QStringLiteral("serve"), folder});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(kStartTimeoutMs))
-            return false;
-        QByteArray line;
-        QElapsedTimer waited;
-        waited.start();
-        while (!line.contains('\n') && waited.elapsed() < kStartTimeoutMs) {
-            if (!m_process.waitForReadyRead(500) && m_process.state() != QProcess::Running)
-                return false;
-            line += m_process.readAllStandardOutput();
-        }
-        if (!line.startsWith("listening "))
-            return false;
-        m_port = quint16(line.mid(10).trimmed().toUInt());
-        return m_port != 0;
-    }
-
-    void stop() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(kStopTimeoutMs)) {
-            m_process.kill();
-            m_process.waitForFinished(kStopTimeoutMs);
-        }
-    }
-
-    quint16 port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
-
 QJsonObject readJson(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-QJsonObject summarise(const QString& messagePath) {
-    QProcess python;
-    python.start(QStringLiteral(KESTRIX_SYSTEM_PYTHON3),
-                 {script(), QStringLiteral("summarise"), messagePath});
-    if (!python.waitForFinished(kSummaryTimeoutMs)) {
-        python.kill();
-        python.waitForFinished(kStopTimeoutMs);
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 QJsonArray mailbox(const QString& name, const QString& address) {
@@ -130,7 +66,7 @@ protected:
     QString stored(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir m_folder;
-    SmtpRelay m_relay;
+    SmtpRelayProcess m_relay;
 };
 
 // A text that needs every encoding rule: 8-bit bytes, "=" followed by hex digits, a dot at
@@ -172,7 +108,7 @@ TEST_F(SmtpRelayTest, delivers_single_part_message_with_8bit_text_and_display_na
     EXPECT_EQ(envelope[u"rcpt_tos"].toArray(), (QJsonArray{QStringLiteral("friend@example.com"),
                                                            QStringLiteral("second@example.com")}));
 
-    const QJsonObject summary = summarise(stored("message-1.eml"));
+    const QJsonObject summary = summariseMessage(stored("message-1.eml"));
     EXPECT_EQ(summary[u"defects"].toArray(), QJsonArray());
     EXPECT_EQ(summary[u"long_lines"].toArray(), QJsonArray());
     EXPECT_EQ(
@@ -236,7 +172,7 @@ TEST_F(SmtpRelayTest, delivers_multi_part_message_with_cc_and_attachments_intact
         (QJsonArray{QStringLiteral("friend@example.com"), QStringLiteral("copy@example.com"),
                     QStringLiteral("plain@example.com"), QStringLiteral("hidden@example.com")}));
 
-    const QJsonObject summary = summarise(stored("message-1.eml"));
+    const QJsonObject summary = summariseMessage(stored("message-1.eml"));
     EXPECT_EQ(summary[u"defects"].toArray(), QJsonArray());
     EXPECT_EQ(summary[u"long_lines"].toArray(), QJsonArray());
     EXPECT_EQ(summary[u"to"].toArray(), QJsonArray{mailbox(QStringLiteral("Ünal Friend"),
