@@ -1,4 +1,5 @@
 #include "CannedServer.h"
+#include "ListAnswer.h"
 
 #include "service/LumoraServices.h"
 #include "service/ResultDocument.h"
@@ -14,49 +15,6 @@
 
 namespace {
 
-constexpr char kNs[] = "http://127.0.0.1/Services/LumoraServices";
-constexpr int kRows = 15;
-
-QByteArray escapedThreadList() {
-    QString rows = QStringLiteral("<NewDataSet>\n");
-    for (int i = 0; i < kRows; ++i) {
-        rows += QStringLiteral(
-                    "  <ForumPosts>\n    <ID>%1</ID>\n"
-                    "    <Title>How do I stop the setup program from asking for the CD again "
-                    "after reboot %1?</Title>\n"
-                    "    <Author>user%2</Author>\n    <Points>%3</Points>\n"
-                    "    <Replies>%4</Replies>\n    <Posted>2005-03-%5 10:22:31</Posted>\n"
-                    "    <ColumnID>3</ColumnID>\n  </ForumPosts>\n")
-                    .arg(10400 + i)
-                    .arg(i * 7)
-                    .arg(40 + i * 10)
-                    .arg(i % 9)
-                    .arg(10 + i);
-    }
-    rows += QStringLiteral("</NewDataSet>");
-    QByteArray escaped;
-    appendSoapEscaped(escaped, rows);
-    // Line breaks go raw, as a typical service writes them.
-    return escaped.replace("&#x000A;", "\n");
-}
-
-QByteArray listResponseBody() {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body>"
-           "<GetForumPostListByColumnResponse xmlns=\"" +
-           QByteArray(kNs) + "\"><GetForumPostListByColumnResult>" + escapedThreadList() +
-           "</GetForumPostListByColumnResult><totalCount>212</totalCount>"
-           "</GetForumPostListByColumnResponse></soap:Body></soap:Envelope>";
-}
-
-QByteArray httpAnswer(const QByteArray& body) {
-    return "HTTP/1.1 200 OK\r\nCache-Control: private, max-age=0\r\n"
-           "Content-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
 void BM_WriteRequestEnvelope(benchmark::State& state) {
     CredentialSoapHeader header{QStringLiteral("pqlanternfeed"),
                                 QStringLiteral("tRwoK38M~bzP90417")};
@@ -66,7 +24,8 @@ void BM_WriteRequestEnvelope(benchmark::State& state) {
                        "I tried safe mode & the old version; nothing helps.")};
     QByteArray out;
     for (auto _ : state) {
-        writeSoapRequest(out, soapOperation(LumoraOperation::CreatForumPost), kNs, header, inputs);
+        writeSoapRequest(out, soapOperation(LumoraOperation::CreatForumPost), kBenchNamespace,
+                         header, inputs);
         benchmark::DoNotOptimize(out.constData());
     }
     state.SetBytesProcessed(state.iterations() * out.size());
@@ -96,7 +55,7 @@ void BM_ReadListResponseAndRows(benchmark::State& state) {
             state.SkipWithError("read failed");
         const ResultDocument doc =
             readResultDocument(std::get<QString>(outputs[0].value), DocumentKind::ThreadList);
-        if (doc.records.size() != kRows)
+        if (doc.records.size() != kListRows)
             state.SkipWithError("rows missing");
         benchmark::DoNotOptimize(doc.records.size());
     }
@@ -117,7 +76,7 @@ void BM_ReadThreadListDocument(benchmark::State& state) {
     const QString document = threadListDocument();
     for (auto _ : state) {
         const ResultDocument doc = readResultDocument(document, DocumentKind::ThreadList);
-        if (doc.records.size() != kRows)
+        if (doc.records.size() != kListRows)
             state.SkipWithError("rows missing");
         benchmark::DoNotOptimize(doc.records.size());
     }
@@ -187,22 +146,6 @@ void BM_LoopbackCallKept(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoopbackCallKept)->UseRealTime();
-
-QByteArray listRequest(int port) {
-    SoapClient client(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    client.fillCredentialHeader(LumoraOperation::GetForumPostListByColumn);
-    const SoapValue inputs[] = {3, 15, 1};
-    QByteArray envelope;
-    client.writeRequest(LumoraOperation::GetForumPostListByColumn, inputs, envelope);
-    return "POST /Lumora/Web/Services/LumoraServices.asmx HTTP/1.1\r\nContent-Length: " +
-           QByteArray::number(envelope.size()) +
-           "\r\nContent-Type: text/xml; charset=utf-8\r\n"
-           "SOAPAction: \"" +
-           QByteArray(kNs) +
-           "/GetForumPostListByColumn\"\r\nAccept: text/xml\r\nHost: 127.0.0.1\r\n"
-           "User-Agent: Kestrix-Native/7.00\r\n\r\n" +
-           envelope;
-}
 
 // The same bytes both ways with no HTTP or SOAP work: on a fresh loopback connection per
 // exchange (connect, send, receive the whole answer, close) or on one kept open. With decode
