@@ -21,6 +21,29 @@ function(kestrix_add_subdirectory_if_present dir)
     endif()
 endfunction()
 
+# kestrix_add_library(name SOURCES files... [PUBLIC deps...] [PRIVATE deps...])
+# A static library of one folder under src/. Other targets reach its headers (the .h files
+# among its sources) as "<folder>/<file>.h" only when they link it: each library has an
+# include root of its own that holds links to just its headers, so a dependency that is not
+# declared fails to build instead of hiding behind a shared include path.
+function(kestrix_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    set(root ${CMAKE_BINARY_DIR}/include/${name})
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root}/${folder})
+    foreach(source IN LISTS ARG_SOURCES)
+        if(source MATCHES "\\.h$" AND NOT IS_ABSOLUTE "${source}")
+            get_filename_component(header ${source} NAME)
+            file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${root}/${folder}/${header}
+                SYMBOLIC)
+        endif()
+    endforeach()
+    target_include_directories(${name} PUBLIC ${root})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} kestrix_warnings)
+endfunction()
+
 # kestrix_add_test(name [QT_CORE|QT_GUI] SOURCES a.cpp b.cpp LIBRARIES lib... [LABELS l...]
 #                  [ENVIRONMENT K=V...] [TIMEOUT seconds])
 # QT_CORE runs the tests inside a QCoreApplication, QT_GUI inside a QApplication.

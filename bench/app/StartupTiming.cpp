@@ -10,8 +10,12 @@
 #include "app/CKestrixApp.h"
 #include "app/CLoginDlg.h"
 #include "app/CRegisterDlg.h"
-#include "app/CredentialStore.h"
+#include "app/MachineCredentialStore.h"
+#include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
+#include "app/frame/CPanelTabCtrl.h"
+#include "forum/CCategoryTreeCtrl.h"
+#include "forum/CPageForum.h"
 #include "res/resource.h"
 #include "session/LumoraAccountService.h"
 
@@ -112,8 +116,15 @@ int runChild(int argc, char** argv, const QString& screenshots) {
     const double mainMs = msSince(answeredNs);
     QTest::qWait(kIdleMs);
     const long rss = residentKb();
-    if (!screenshots.isEmpty())
+    if (!screenshots.isEmpty()) {
+        // The picture shows a column's first page of threads.
+        CPageForum* software = frame->view()->tabCtrl()->forumPanel(0);
+        QTreeWidgetItem* windows = software->tree()->topLevelItem(0)->child(0);
+        software->tree()->setCurrentItem(windows);
+        emit software->tree()->itemActivated(windows, 0);
+        QCoreApplication::processEvents();
         frame->grab().save(screenshots + QStringLiteral("/main-window.png"));
+    }
     std::printf("login-dialog-ms %.1f\nmain-window-ms %.1f\nrss-kb %ld\n", loginMs, mainMs, rss);
     std::fflush(stdout);
     frame->close();

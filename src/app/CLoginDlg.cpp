@@ -4,6 +4,7 @@
 #include "app/CRegisterDlg.h"
 #include "app/DialogMessage.h"
 #include "app/LoginCheck.h"
+#include "app/MachineCredentialStore.h"
 #include "controls/DialogUnits.h"
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"

@@ -17,10 +17,3 @@ public:
     virtual StoredLogin load(QObject* messageOwner) = 0;
     virtual SaveOutcome save(const QString& userName, const QString& password) = 0;
 };
-
-/** @short The real store: the registry and winuser.dat. */
-class MachineCredentialStore : public CredentialStore {
-public:
-    StoredLogin load(QObject* messageOwner) override;
-    SaveOutcome save(const QString& userName, const QString& password) override;
-};

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -30,6 +31,8 @@ constexpr int kHeadImageCount = 24;
 constexpr int kLevelImageCount = 10;
 constexpr QSize kHeadImageSize{32, 32};
 constexpr QSize kLevelImageSize{64, 12};
+// The page-count label keeps room for this many pages.
+constexpr int kWidestPageCount = 99999;
 
 // clang-format off
 constexpr std::array<ForumPanelSpec, 4> kPanels{{
@@ -259,7 +262,9 @@ void CPageForum::resizeEvent(QResizeEvent* event) {
         m_fitted = true;
     }
     const int f = b / 3;
+    // A text wider than its place in the table (a larger font) keeps its whole width.
     auto labelAt = [](QWidget* widget, int left, int top, int bottom, int wide) {
+        wide = std::max(wide, widget->sizeHint().width());
         widget->setGeometry(edges(left, top, left + wide, bottom));
     };
     labelAt(m_expertsLabel, part(0.063, w), 3, 18, 80);
@@ -279,8 +284,11 @@ void CPageForum::resizeEvent(QResizeEvent* event) {
     }};
     for (const auto& [button, left] : buttons)
         labelAt(button, part(left, w), b - 32, b - 10, 60);
-    labelAt(m_board->pageCountLabel(), part(m_spec.pageCountLeft, w), b - 28, b - 8, 80);
-    labelAt(m_board->pageEdit(), part(0.83636364, w), b - 32, b - 10, 30);
+    QLabel* pageCount = m_board->pageCountLabel();
+    labelAt(pageCount, part(m_spec.pageCountLeft, w), b - 28, b - 8,
+            pageCount->fontMetrics().horizontalAdvance(paging::pageCountText(kWidestPageCount)));
+    m_board->pageEdit()->setGeometry(
+        edges(part(0.83636364, w), b - 32, part(0.83636364, w) + 30, b - 10));
     labelAt(m_board->goToButton(), part(0.88181818, w), b - 32, b - 10, 60);
 }
 

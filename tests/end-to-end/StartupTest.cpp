@@ -4,7 +4,7 @@
 #include "app/CKestrixApp.h"
 #include "app/CLoginDlg.h"
 #include "app/CRegisterDlg.h"
-#include "app/CredentialStore.h"
+#include "app/MachineCredentialStore.h"
 #include "app/frame/CMainFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"

@@ -1,4 +1,4 @@
-#include "app/CredentialStore.h"
+#include "app/MachineCredentialStore.h"
 
 StoredLogin MachineCredentialStore::load(QObject* messageOwner) {
     return LoadStoredLogin(messageOwner);
