@@ -250,6 +250,17 @@ std::optional<SoapFault> checkPaging(int pageSize, int pageIndex) {
     return std::nullopt;
 }
 
+// An operation that acts for a user, or hands out what is his alone, needs the caller's address
+// to be signed in as that user.
+SoapFault notSignedIn(std::int64_t userId) {
+    return SoapFault{FaultCode::Client, "This address has not signed in as user " + number(userId) +
+                                            " (GetUserByUserName, then SetUserOnline)."};
+}
+
+bool actsFor(OperationContext& c, std::int64_t userId) {
+    return c.signIns.actsFor(c.peer, userId, c.now);
+}
+
 OperationResult listResult(const ThreadPage& page) {
     return std::vector<std::string>{threadListDocument(page), number(page.total)};
 }
@@ -280,22 +291,29 @@ OperationResult getUserByUserName(OperationContext& c, const Arguments& a) {
     if (!user) {
         return badParameter("Unknown user name or wrong password.");
     }
+    c.signIns.proved(c.peer, user->id, c.now);
     return std::vector<std::string>{userDocument(*user, true)};
 }
 
 OperationResult setUserOnline(OperationContext& c, const Arguments& a) {
+    const int userId = a.integer(OnlineInputs::UserId);
+    if (!c.signIns.signIn(c.peer, userId, c.now)) {
+        return notSignedIn(userId);
+    }
     const std::string address = trimmed(a.text(OnlineInputs::IpAddress));
     if (!fitsChars(address, kMaxIpAddressChars)) {
         return std::vector<std::string>{boolean(false)};
     }
-    const bool done = c.store.setOnlineUntil(a.integer(OnlineInputs::UserId),
-                                             c.now + kOnlineExpirySeconds, &address);
+    const bool done = c.store.setOnlineUntil(userId, c.now + kOnlineExpirySeconds, &address);
     return std::vector<std::string>{boolean(done)};
 }
 
 OperationResult setUserOffline(OperationContext& c, const Arguments& a) {
-    return std::vector<std::string>{
-        boolean(c.store.setOnlineUntil(a.integer(UserInputs::UserId), 0, nullptr))};
+    const int userId = a.integer(UserInputs::UserId);
+    if (!c.signIns.signOff(c.peer, userId, c.now)) {
+        return notSignedIn(userId);
+    }
+    return std::vector<std::string>{boolean(c.store.setOnlineUntil(userId, 0, nullptr))};
 }
 
 OperationResult getUserListOnline(OperationContext& c, const Arguments& a) {
@@ -373,7 +391,9 @@ OperationResult getForumPostListByColumn(OperationContext& c, const Arguments& a
 
 using PersonalList = ThreadPage (ForumStore::*)(std::int64_t, int, int);
 
-// The GroupID is accepted and not used: every forum panel asks for the same lists.
+// The GroupID is accepted and not used: every forum panel asks for the same lists. The lists
+// hold nothing that the thread lists do not show, so anybody may read them; only the user's own
+// address keeps him online by reading them.
 OperationResult personalList(OperationContext& c, const Arguments& a, PersonalList list) {
     const int userId = a.integer(PersonalListInputs::UserId);
     const int pageSize = a.integer(PersonalListInputs::PageSize);
@@ -381,7 +401,9 @@ OperationResult personalList(OperationContext& c, const Arguments& a, PersonalLi
     if (auto fault = checkPaging(pageSize, pageIndex)) {
         return *fault;
     }
-    c.store.touch(userId, c.now);
+    if (actsFor(c, userId)) {
+        c.store.touch(userId, c.now);
+    }
     return listResult((c.store.*list)(userId, pageSize, pageIndex));
 }
 
@@ -436,13 +458,17 @@ OperationResult getForumPostByID(OperationContext& c, const Arguments& a) {
 
 OperationResult creatForumPost(OperationContext& c, const Arguments& a) {
     using In = QuestionInputs;
+    const int userId = a.integer(In::UserId);
+    if (!actsFor(c, userId)) {
+        return notSignedIn(userId);
+    }
     const std::string title = trimmed(a.text(In::Title));
     const std::string content = trimmed(a.text(In::Content));
     PostOutcome outcome;
     if (!title.empty() && fitsChars(title, kMaxTitleChars) &&
         fitsChars(content, kMaxContentChars)) {
-        c.store.touch(a.integer(In::UserId), c.now);
-        outcome = c.store.createThread(a.integer(In::UserId), a.integer(In::ColumnId), title,
+        c.store.touch(userId, c.now);
+        outcome = c.store.createThread(userId, a.integer(In::ColumnId), title,
                                        a.integer(In::Points), content, c.now);
     }
     return std::vector<std::string>{boolean(outcome.stored), number(outcome.id)};
@@ -451,11 +477,15 @@ OperationResult creatForumPost(OperationContext& c, const Arguments& a) {
 // The reply goes to the question's own column; the column sent along is not needed.
 OperationResult creatForumReply(OperationContext& c, const Arguments& a) {
     using In = ReplyInputs;
+    const int userId = a.integer(In::UserId);
+    if (!actsFor(c, userId)) {
+        return notSignedIn(userId);
+    }
     const std::string content = trimmed(a.text(In::Content));
     PostOutcome outcome;
     if (!content.empty() && fitsChars(content, kMaxContentChars)) {
-        c.store.touch(a.integer(In::UserId), c.now);
-        outcome = c.store.createReply(a.integer(In::PostId), a.integer(In::UserId), content, c.now);
+        c.store.touch(userId, c.now);
+        outcome = c.store.createReply(a.integer(In::PostId), userId, content, c.now);
     }
     return std::vector<std::string>{boolean(outcome.stored), number(outcome.id)};
 }
@@ -482,6 +512,9 @@ OperationResult getReplierListOnlineByPostID(OperationContext& c, const Argument
 
 OperationResult sendMessage(OperationContext& c, const Arguments& a) {
     const int from = a.integer(MessageInputs::From);
+    if (!actsFor(c, from)) {
+        return notSignedIn(from);
+    }
     const std::string text = trimmed(a.text(MessageInputs::Text));
     bool sent = false;
     if (!text.empty() && fitsChars(text, kMaxMessageChars)) {
@@ -493,6 +526,9 @@ OperationResult sendMessage(OperationContext& c, const Arguments& a) {
 
 OperationResult getMessage(OperationContext& c, const Arguments& a) {
     const int userId = a.integer(UserInputs::UserId);
+    if (!actsFor(c, userId)) {
+        return notSignedIn(userId);
+    }
     c.store.touch(userId, c.now);
     // At most what one poll shows; the rest keep waiting for the next poll.
     const auto messages = c.store.takeMessages(userId, kMaxMessagesPerPoll);

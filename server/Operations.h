@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ForumStore.h"
+#include "SignIns.h"
 #include "SoapMessage.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ private:
 struct OperationContext {
     ForumStore& store;
     std::int64_t now;
+    SignIns& signIns;
+    const std::string& peer; // the caller's address
 };
 
 /** Output texts in the operation's output order, or a fault. */

@@ -2,6 +2,7 @@
 
 #include "BenchSeed.h"
 #include "ForumStore.h"
+#include "Limits.h"
 #include "Operations.h"
 #include "Passwords.h"
 #include "Rules.h"
@@ -33,7 +34,8 @@ std::string_view unquoted(std::string_view text) {
 Service::Service(const ServerOptions& options)
     : m_options(options)
     , m_namespace("http://" + options.hostName + "/Services/LumoraServices")
-    , m_pool(options.databasePath) {}
+    , m_pool(options.databasePath)
+    , m_signIns({kMaxSignIns, kMaxSignInsPerAddress, kOnlineExpirySeconds}) {}
 
 bool Service::prepareDatabase(std::string& error) {
     if (!initialisePasswords()) {
@@ -61,7 +63,8 @@ HttpReply Service::internalFault() {
     return faultReply({FaultCode::Server, "The server could not carry out the request."});
 }
 
-Service::SoapAnswer Service::soap(std::string_view body, std::string_view soapAction) {
+Service::SoapAnswer Service::soap(std::string_view body, std::string_view soapAction,
+                                  const std::string& peer) {
     auto read = readSoapRequest(body, m_namespace);
     if (auto* fault = std::get_if<SoapFault>(&read)) {
         return {faultReply(*fault), {}};
@@ -72,11 +75,11 @@ Service::SoapAnswer Service::soap(std::string_view body, std::string_view soapAc
         return {faultReply({FaultCode::Client, "Unknown operation " + request.operation + "."}),
                 {}};
     }
-    return {call(*operation, request, soapAction), operation->name};
+    return {call(*operation, request, soapAction, peer), operation->name};
 }
 
 HttpReply Service::call(const OperationSignature& operation, const SoapRequest& request,
-                        std::string_view soapAction) {
+                        std::string_view soapAction, const std::string& peer) {
     if (unquoted(soapAction) != m_namespace + "/" + operation.name) {
         return faultReply({FaultCode::Client, "The SOAPAction header does not match the "
                                               "operation " +
@@ -92,7 +95,7 @@ HttpReply Service::call(const OperationSignature& operation, const SoapRequest& 
     }
     connection->resetFailures();
     ForumStore store(*connection);
-    OperationContext context{store, nowSeconds()};
+    OperationContext context{store, nowSeconds(), m_signIns, peer};
     auto result = operation.handler(context, std::get<Arguments>(bound));
     if (auto* fault = std::get_if<SoapFault>(&result)) {
         return faultReply(*fault);

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Database.h"
 #include "Pages.h"
+#include "SignIns.h"
 
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ public:
         HttpReply reply;
         std::string_view operation; // a name of the operation table; empty until one is known
     };
-    SoapAnswer soap(std::string_view body, std::string_view soapAction);
+    /** `peer` is the caller's address: who may act for which user depends on it. */
+    SoapAnswer soap(std::string_view body, std::string_view soapAction, const std::string& peer);
     /** The Server fault for a request that could not be carried out. */
     static HttpReply internalFault();
     HttpReply wsdl(std::string_view hostHeader) const;
@@ -42,11 +44,12 @@ public:
 
 private:
     HttpReply call(const OperationSignature& operation, const SoapRequest& request,
-                   std::string_view soapAction);
+                   std::string_view soapAction, const std::string& peer);
 
     ServerOptions m_options;
     std::string m_namespace;
     ConnectionPool m_pool;
+    SignIns m_signIns;
 };
 
 } // namespace lumora

@@ -29,18 +29,40 @@ std::string logField(std::string_view text) {
 
 // METHOD PATH OPERATION STATUS BYTES TIME: the query is left out on purpose, because page
 // addresses carry the user's credential token; a request that is not a SOAP call has "-" as
-// its operation.
-void logRequest(const httplib::Request& request, const httplib::Response& response) {
-    const auto& trace = BoundedHttpServer::currentRequest();
+// its operation, and one the connection loop refused unread has "-" as method and path too.
+void logLine(std::string_view method, std::string_view path, int status, std::size_t bytes) {
+    const auto& trace = EventHttpServer::currentRequest();
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - trace.start)
             .count();
     char time[32];
     std::snprintf(time, sizeof time, "%.1fms", milliseconds);
-    const std::string line = logField(request.method) + ' ' + logField(request.path) + ' ' +
-                             logField(trace.operation) + ' ' + std::to_string(response.status) +
-                             ' ' + std::to_string(response.body.size()) + ' ' + time + '\n';
+    const std::string line = logField(method) + ' ' + logField(path) + ' ' +
+                             logField(trace.operation) + ' ' + std::to_string(status) + ' ' +
+                             std::to_string(bytes) + ' ' + time + '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void logRequest(const httplib::Request& request, const httplib::Response& response) {
+    logLine(request.method, request.path, response.status, response.body.size());
+}
+
+ConnectionLoop::Limits connectionLimits() {
+    ConnectionLoop::Limits limits{};
+    limits.headerBlockBytes = kMaxHeaderBlockBytes;
+    limits.bodyBytes = kMaxRequestBodyBytes;
+    limits.requestBytes = kMaxRequestBytes;
+    limits.requestDeadline = std::chrono::seconds(kRequestDeadlineSeconds);
+    limits.readTimeout = std::chrono::seconds(kReadTimeoutSeconds);
+    limits.writeTimeout = std::chrono::seconds(kWriteTimeoutSeconds);
+    limits.keepAliveTimeout = std::chrono::seconds(kKeepAliveTimeoutSeconds);
+    limits.lingerTime = std::chrono::seconds(kLingerSeconds);
+    limits.keepAliveRequests = kKeepAliveMaxRequests;
+    limits.connections = kMaxConnections;
+    limits.connectionsPerAddress = kMaxConnectionsPerAddress;
+    limits.bufferedBytes = kMaxBufferedBytes;
+    limits.workers = kWorkerThreads;
+    return limits;
 }
 
 std::size_t headerBytes(const httplib::Headers& headers) {
@@ -73,19 +95,16 @@ std::string validHost(const std::string& host) {
 
 WebServer::WebServer(Service& service)
     : m_service(service)
-    , m_server({kMaxRequestBytes, std::chrono::seconds(kRequestDeadlineSeconds),
-                std::chrono::seconds(kReadTimeoutSeconds),
-                std::chrono::seconds(kWriteTimeoutSeconds),
-                std::chrono::seconds(kKeepAliveTimeoutSeconds), kKeepAliveMaxRequests}) {
+    , m_server(connectionLimits(),
+               [](int status, std::size_t bytes) { logLine({}, {}, status, bytes); }) {
     configureLimits();
     addRoutes();
 }
 
 void WebServer::configureLimits() {
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     m_server.set_payload_max_length(kMaxRequestBodyBytes);
     m_server.set_logger(logRequest);
-    // Each request is bounded in bytes and time by the stream; headers also in number.
+    // The connection loop bounds each request in bytes and time; here its headers in number.
     m_server.set_pre_routing_handler(
         [](const httplib::Request& request, httplib::Response& response) {
             if (request.headers.size() > kMaxHeaderCount ||
@@ -94,7 +113,7 @@ void WebServer::configureLimits() {
                 response.set_content("Request header fields too large\n", kPlainText);
                 // The body, if any, is left unread: nothing after it can be framed.
                 response.set_header("Connection", "close");
-                BoundedHttpServer::currentRequest().closeAfter = true;
+                EventHttpServer::currentRequest().closeAfter = true;
                 return httplib::Server::HandlerResponse::Handled;
             }
             return httplib::Server::HandlerResponse::Unhandled;
@@ -123,18 +142,18 @@ void WebServer::addRoutes() {
         };
     };
 
-    m_server.Post(kServicePath,
-                  [this, reply](const httplib::Request& request, httplib::Response& response) {
-                      // Running out of memory is the one failure that arrives as an exception.
-                      try {
-                          const auto answer =
-                              m_service.soap(request.body, request.get_header_value("SOAPAction"));
-                          BoundedHttpServer::currentRequest().operation = answer.operation;
-                          reply(response, answer.reply);
-                      } catch (const std::exception&) {
-                          reply(response, Service::internalFault());
-                      }
-                  });
+    m_server.Post(kServicePath, [this, reply](const httplib::Request& request,
+                                              httplib::Response& response) {
+        // Running out of memory is the one failure that arrives as an exception.
+        try {
+            const auto answer = m_service.soap(request.body, request.get_header_value("SOAPAction"),
+                                               request.remote_addr);
+            EventHttpServer::currentRequest().operation = answer.operation;
+            reply(response, answer.reply);
+        } catch (const std::exception&) {
+            reply(response, Service::internalFault());
+        }
+    });
     m_server.Get(
         kServicePath, [this, reply](const httplib::Request& request, httplib::Response& response) {
             for (const auto& [name, value] : request.params) {
@@ -176,14 +195,11 @@ void WebServer::addRoutes() {
 }
 
 int WebServer::bind(const std::string& address, int port) {
-    if (port == 0) {
-        return m_server.bind_to_any_port(address);
-    }
-    return m_server.bind_to_port(address, port) ? port : -1;
+    return m_server.bindAddress(address, port);
 }
 
 bool WebServer::run() {
-    return m_server.listen_after_bind();
+    return m_server.serve();
 }
 
 void WebServer::stop() {

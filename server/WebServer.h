@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoundedHttpServer.h"
+#include "EventHttpServer.h"
 
 #include <atomic>
 #include <string>
@@ -9,7 +9,7 @@ namespace lumora {
 
 class Service;
 
-/** @short The HTTP side of the server: limits, worker pool, request log and the routes. */
+/** @short The HTTP side of the server: limits, request log and the routes. */
 class WebServer {
 public:
     explicit WebServer(Service& service);
@@ -27,7 +27,7 @@ private:
     void addRoutes();
 
     Service& m_service;
-    BoundedHttpServer m_server;
+    EventHttpServer m_server;
 };
 
 } // namespace lumora

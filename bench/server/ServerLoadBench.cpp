@@ -1,6 +1,9 @@
 // Load on lumora-server over loopback: GetForumPostListByColumn, page 1 and the last page of
-// the biggest column, two keep-alive clients. The server runs as a child process on a
-// database seeded with bench:N threads (kept outside the source tree).
+// the biggest column, two keep-alive clients; and page 1 as the client asks for it (a fresh
+// connection per call) while hostile peers hold 500 idle keep-alive connections and 50
+// requests that drip in a byte a second. The server runs as a child process on a database
+// seeded with bench:N threads (kept outside the source tree); LUMORA_BENCH_SERVER may name
+// another build of the server to compare with.
 #include "Database.h"
 #include "Documents.h"
 #include "ForumStore.h"
@@ -9,19 +12,24 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +44,19 @@ constexpr int kBusyColumn = 1;
 constexpr int kPageSize = 15;
 constexpr int kIoTimeoutSeconds = 10;
 constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;
+
+// The hostile load: idle keep-alive connections spread over ten addresses (each under the
+// server's share per address), dripping requests from one more, the measured client from
+// 127.0.0.1. All of 127.0.0.0/8 is this machine.
+constexpr int kIdleConnections = 500;
+constexpr int kIdleAddresses = 10;
+constexpr char kIdleAddressPrefix[] = "127.0.0.";
+constexpr int kFirstIdleAddress = 10;
+constexpr char kDripAddress[] = "127.0.0.20";
+constexpr int kDrippingConnections = 50;
+constexpr std::chrono::seconds kDripInterval(1);
+constexpr std::chrono::seconds kIdleAnswerWait(3);
+constexpr int kCallsUnderLoad = 2000;
 
 struct BenchServer {
     pid_t pid = -1;
@@ -56,8 +77,8 @@ bool startServer() {
     struct stat info {};
     const bool exists = ::stat(g_server.database.c_str(), &info) == 0;
     const std::string seed = "bench:" + envOr("LUMORA_BENCH_THREADS", kDefaultThreads);
-    std::vector<std::string> arguments = {KESTRIX_LUMORA_SERVER_PATH, "--listen", "127.0.0.1:0",
-                                          "--db", g_server.database};
+    std::vector<std::string> arguments = {envOr("LUMORA_BENCH_SERVER", KESTRIX_LUMORA_SERVER_PATH),
+                                          "--listen", "127.0.0.1:0", "--db", g_server.database};
     if (!exists) {
         arguments.push_back("--seed");
         arguments.push_back(seed);
@@ -113,6 +134,32 @@ void stopServer() {
     }
 }
 
+/** A loopback TCP socket from the given source address, connected; -1 on failure. */
+int connectFrom(int port, const char* sourceAddress) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    timeval timeout{kIoTimeoutSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    ::inet_pton(AF_INET, sourceAddress, &source.sin_addr);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 /** One keep-alive connection that sends a fixed request and reads Content-Length answers. */
 class Client {
 public:
@@ -130,20 +177,7 @@ public:
 
     void connectSocket() {
         m_buffer.clear();
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval timeout{kIoTimeoutSeconds, 0};
-        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        ::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-        int one = 1;
-        ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(m_port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(m_socket);
-            m_socket = -1;
-        }
+        m_socket = connectFrom(m_port, "127.0.0.1");
     }
 
     /** Sends the request and returns the body of a 200 answer; empty on any failure. */
@@ -261,6 +295,161 @@ void BM_ColumnPageOverHttp(benchmark::State& state) {
     state.counters["page"] = benchmark::Counter(page, benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_ColumnPageOverHttp)->Arg(0)->Arg(1)->Threads(2)->UseRealTime()->MinTime(3.0);
+
+long residentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+/**
+ * Peers that hold connections without doing anything useful: idle keep-alive connections that
+ * made one request, and requests that drip in a byte a second (reopened when the server ends
+ * them). Everything is closed when the object goes.
+ */
+class HostilePeers {
+public:
+    explicit HostilePeers(int port)
+        : m_port(port) {
+        openIdle();
+        for (int i = 0; i < kDrippingConnections; ++i) {
+            m_drippers.push_back({connectFrom(m_port, kDripAddress), 0});
+        }
+        m_dripThread = std::thread([this] { drip(); });
+    }
+
+    ~HostilePeers() {
+        m_stop.store(true);
+        m_dripThread.join();
+        for (const int fd : m_idle) {
+            ::close(fd);
+        }
+        for (const auto& dripper : m_drippers) {
+            if (dripper.fd >= 0) {
+                ::close(dripper.fd);
+            }
+        }
+    }
+
+    HostilePeers(const HostilePeers&) = delete;
+    HostilePeers& operator=(const HostilePeers&) = delete;
+
+    int idleHeld() const { return static_cast<int>(m_idle.size()); }
+    int idleAnswered() const { return m_idleAnswered; }
+
+private:
+    // Each idle connection asks for the version file once; the answers are awaited together,
+    // for a bounded time, so a server that cannot answer them does not stall the set-up.
+    void openIdle() {
+        const std::string request =
+            "GET /Lumora/Web/versioncheck.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        std::vector<pollfd> waiting;
+        for (int i = 0; i < kIdleConnections; ++i) {
+            const std::string source =
+                kIdleAddressPrefix + std::to_string(kFirstIdleAddress + i % kIdleAddresses);
+            const int fd = connectFrom(m_port, source.c_str());
+            if (fd < 0) {
+                continue;
+            }
+            m_idle.push_back(fd);
+            if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) > 0) {
+                waiting.push_back({fd, POLLIN, 0});
+            }
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kIdleAnswerWait;
+        while (!waiting.empty() && std::chrono::steady_clock::now() < deadline) {
+            if (::poll(waiting.data(), waiting.size(), 100) <= 0) {
+                continue;
+            }
+            for (auto& entry : waiting) {
+                if ((entry.revents & POLLIN) != 0) {
+                    char answer[4096];
+                    if (::recv(entry.fd, answer, sizeof answer, 0) > 0) {
+                        ++m_idleAnswered;
+                    }
+                    entry.fd = -1;
+                }
+            }
+            std::erase_if(waiting, [](const pollfd& entry) { return entry.fd < 0; });
+        }
+    }
+
+    // A request line and header fields a byte at a time, then an endless header value.
+    void drip() {
+        const std::string head = "POST /Lumora/Web/Services/LumoraServices.asmx HTTP/1.1\r\n"
+                                 "Host: 127.0.0.1\r\nX-Drip: ";
+        while (!m_stop.load()) {
+            for (auto& dripper : m_drippers) {
+                const char next = dripper.sent < head.size() ? head[dripper.sent] : 'x';
+                if (dripper.fd >= 0 && ::send(dripper.fd, &next, 1, MSG_NOSIGNAL) == 1) {
+                    ++dripper.sent;
+                    continue;
+                }
+                if (dripper.fd >= 0) {
+                    ::close(dripper.fd);
+                }
+                dripper = {connectFrom(m_port, kDripAddress), 0};
+            }
+            const auto until = std::chrono::steady_clock::now() + kDripInterval;
+            while (!m_stop.load() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+    }
+
+    int m_port;
+    std::vector<int> m_idle;
+    int m_idleAnswered = 0;
+    struct Dripper {
+        int fd;
+        std::size_t sent;
+    };
+    std::vector<Dripper> m_drippers;
+    std::atomic<bool> m_stop{false};
+    std::thread m_dripThread;
+};
+
+// Page 1 of the busy column, each call on a fresh connection as the client makes it. Arg 0:
+// nothing else going on; arg 1: under the hostile load. The server's resident memory is taken
+// before the load, with the load in place, and after the calls.
+void BM_FreshCallUnderHostileLoad(benchmark::State& state) {
+    const std::string request = pageRequest(kBusyColumn, 1);
+    const long rssBefore = residentKilobytes(g_server.pid);
+    std::unique_ptr<HostilePeers> hostile;
+    if (state.range(0) == 1) {
+        hostile = std::make_unique<HostilePeers>(g_server.port);
+    }
+    const long rssLoaded = residentKilobytes(g_server.pid);
+    std::vector<double> latencies;
+    latencies.reserve(kCallsUnderLoad);
+    int failures = 0;
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        Client client(g_server.port);
+        const auto body = client.exchange(request);
+        latencies.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
+                .count());
+        failures += body.empty() ? 1 : 0;
+    }
+    const long rssAfter = residentKilobytes(g_server.pid);
+    state.counters["p50_us"] = percentile(latencies, 0.50);
+    state.counters["p99_us"] = percentile(latencies, 0.99);
+    state.counters["max_us"] = percentile(latencies, 1.0);
+    state.counters["failed"] = failures;
+    state.counters["rss_before_kB"] = static_cast<double>(rssBefore);
+    state.counters["rss_loaded_kB"] = static_cast<double>(rssLoaded);
+    state.counters["rss_after_kB"] = static_cast<double>(rssAfter);
+    if (hostile) {
+        state.counters["idle_held"] = hostile->idleHeld();
+        state.counters["idle_answered"] = hostile->idleAnswered();
+    }
+}
+BENCHMARK(BM_FreshCallUnderHostileLoad)->Arg(0)->Arg(1)->Iterations(kCallsUnderLoad)->UseRealTime();
 
 // The same pages straight from the store and the document writer, without HTTP or SOAP.
 void BM_ColumnPageInProcess(benchmark::State& state) {

@@ -18,9 +18,39 @@ const char kFontFamily[] = "Arial";
 // Web and mail addresses worth a link; anything else stays plain text.
 const QRegularExpression& linkPattern() {
     static const QRegularExpression pattern(
-        QStringLiteral(R"((?:https?://|ftp://|mailto:|www\.)[^\s<>"]+)"),
+        QStringLiteral(R"(((?:https?://|ftp://|mailto:|www\.))[^\s<>"]+)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
+}
+
+// Punctuation that ends a sentence rather than an address, in Latin and full-width forms.
+bool isTrailingPunctuation(QChar c) {
+    static const QString marks =
+        QStringLiteral(".,;:!?'\u3001\u3002\uFF01\uFF0C\uFF1A\uFF1B\uFF1F");
+    return marks.contains(c);
+}
+
+// A closing bracket belongs to the address only when the address opened it.
+bool isUnopenedBracket(QStringView text, QChar c) {
+    static const std::pair<QChar, QChar> pairs[] = {
+        {u'(', u')'}, {u'[', u']'}, {u'{', u'}'}, {u'\uFF08', u'\uFF09'}};
+    for (const auto& [open, close] : pairs) {
+        if (c == close)
+            return text.count(open) < text.count(close);
+    }
+    return false;
+}
+
+// The length of the address at the start of a match, without the punctuation after it.
+qsizetype linkLength(QStringView match) {
+    qsizetype length = match.size();
+    while (length > 0) {
+        const QChar last = match[length - 1];
+        if (!isTrailingPunctuation(last) && !isUnopenedBracket(match.left(length), last))
+            break;
+        --length;
+    }
+    return length;
 }
 
 QTextCharFormat appendFormat(const QColor& colour) {
@@ -73,15 +103,20 @@ void CLinkRichEdit::append(const QString& text, const QColor& colour) {
         auto matches = linkPattern().globalMatch(text);
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
+            const qsizetype length = linkLength(match.capturedView());
+            // A bare prefix is no address, and a very long one is not made a link at all.
+            if (length <= match.capturedLength(1) || length > kMaxLinkLength)
+                continue;
+            const QString link = match.captured().left(length);
             cursor.insertText(text.mid(done, match.capturedStart() - done), format);
             QTextCharFormat linkFormat = format;
-            QString href = match.captured();
+            QString href = link;
             if (href.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
                 href.prepend(QLatin1String("http://"));
             linkFormat.setAnchor(true);
             linkFormat.setAnchorHref(href);
-            cursor.insertText(match.captured(), linkFormat);
-            done = match.capturedEnd();
+            cursor.insertText(link, linkFormat);
+            done = match.capturedStart() + length;
         }
     }
     cursor.insertText(text.mid(done), format);
@@ -105,20 +140,26 @@ void CLinkRichEdit::clearSelectedText() {
 }
 
 void CLinkRichEdit::openLink(const QUrl& link) {
-    const QString text = link.toString().left(kMaxLinkLength);
+    // Always whole: a shortened address would open some other page. Links are bounded when
+    // they are made.
+    const QString text = link.toString();
     if (!text.isEmpty())
         platform::openUrl(text);
 }
 
 QMenu* CLinkRichEdit::createEditMenu() {
     const bool selected = textCursor().hasSelection();
+    // Commands that change the text cannot act on a read-only transcript.
+    const bool editable = !isReadOnly();
     auto* menu = new QMenu(this);
-    addMenuItem(menu, ID_RICH_UNDO, "&Undo", document()->isUndoAvailable(), [this] { undo(); });
+    addMenuItem(menu, ID_RICH_UNDO, "&Undo", editable && document()->isUndoAvailable(),
+                [this] { undo(); });
     menu->addSeparator();
-    addMenuItem(menu, ID_RICH_CUT, "&Cut", selected, [this] { cut(); });
+    addMenuItem(menu, ID_RICH_CUT, "&Cut", editable && selected, [this] { cut(); });
     addMenuItem(menu, ID_RICH_COPY, "&Copy", selected, [this] { copy(); });
-    addMenuItem(menu, ID_RICH_PASTE, "&plaster", canPaste(), [this] { paste(); });
-    addMenuItem(menu, ID_RICH_CLEAR, "&Clear", selected, [this] { clearSelectedText(); });
+    addMenuItem(menu, ID_RICH_PASTE, "&plaster", editable && canPaste(), [this] { paste(); });
+    addMenuItem(menu, ID_RICH_CLEAR, "&Clear", editable && selected,
+                [this] { clearSelectedText(); });
     menu->addSeparator();
     addMenuItem(menu, ID_RICH_SELECTALL, "Select All", true, [this] { selectAll(); });
     return menu;

@@ -10,8 +10,9 @@ class CLinkRichEdit : public QTextBrowser {
     Q_OBJECT
 public:
     static constexpr int kPointSize = 9;
-    /// Longest link text handed to the browser.
-    static constexpr int kMaxLinkLength = 511;
+    /// Longest address made a link; a longer one stays plain text, so no address is ever
+    /// opened cut short.
+    static constexpr int kMaxLinkLength = 2048;
 
     explicit CLinkRichEdit(QWidget* parent = nullptr);
 
@@ -24,7 +25,8 @@ public:
     void setLinkDetection(bool on) { m_linkDetection = on; }
     bool linkDetection() const { return m_linkDetection; }
 
-    /// The edit menu with the enablement of the moment; the caller owns it.
+    /// The edit menu with the enablement of the moment (a command is enabled only when it
+    /// can act, so a read-only transcript offers neither undo nor paste); the caller owns it.
     QMenu* createEditMenu();
 
 protected:

@@ -6,6 +6,7 @@
 #include "forum/Catalogue.h"
 #include "forum/ForumTexts.h"
 #include "forum/ForumTree.h"
+#include "forum/PanelGeometry.h"
 #include "forum/ThreadBoard.h"
 #include "forum/ThreadListView.h"
 #include "forum/ThreadPaging.h"
@@ -17,8 +18,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <algorithm>
 #include <array>
@@ -31,8 +30,6 @@ constexpr int kHeadImageCount = 24;
 constexpr int kLevelImageCount = 10;
 constexpr QSize kHeadImageSize{32, 32};
 constexpr QSize kLevelImageSize{64, 12};
-// The page-count label keeps room for this many pages.
-constexpr int kWidestPageCount = 99999;
 
 // clang-format off
 constexpr std::array<ForumPanelSpec, 4> kPanels{{
@@ -54,24 +51,8 @@ constexpr std::array<ForumPanelSpec, 4> kPanels{{
 }};
 // clang-format on
 
-// Fields of an expert row.
-enum ExpertField {
-    ExpertUserName = 1,
-    ExpertNickName = 2,
-    ExpertHeadImage = 4,
-    ExpertCredit = 5,
-    ExpertLevel = 6,
-    ExpertSpecialty = 7,
-};
-
-// A rectangle from its edges, the right and bottom edges outside it.
-QRect edges(int left, int top, int right, int bottom) {
-    return QRect(left, top, right - left, bottom - top);
-}
-
-int part(double fraction, int width) {
-    return static_cast<int>(fraction * width);
-}
+using geometry::edges;
+using geometry::part;
 
 QLabel* makeLabel(const char* text, int id, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -85,11 +66,6 @@ OutBarImageList imageList(QString (*path)(int), int count, QSize size) {
     for (int n = 1; n <= count; ++n)
         list.images << QIcon(path(n));
     return list;
-}
-
-LoginIdentity currentIdentity() {
-    const MainFrameInterface* frame = MainFrameInterface::instance();
-    return frame ? frame->identity() : LoginIdentity{};
 }
 
 void setStatusText(const QString& text) {
@@ -194,8 +170,8 @@ void CPageForum::LoadExperts() {
 void CPageForum::LoadThreadList(int pageIndex, int columnId, ThreadListMode mode) {
     m_listMode = mode;
     m_board->beginLoad();
-    const std::optional<ThreadPage> page =
-        forumServices()()->threadList(mode, columnId, currentIdentity().userId, pageIndex);
+    const std::optional<ThreadPage> page = forumServices()()->threadList(
+        mode, columnId, MainFrameInterface::currentIdentity().userId, pageIndex);
     m_board->showPage(page, pageIndex);
 }
 
@@ -232,7 +208,7 @@ void CPageForum::onThreadActivated() {
     const QString& postId = cells->at(ThreadListView::ColumnId);
     SelectionState& state = selection();
     state.CurrentPostId = atoiLike(postId);
-    const LoginIdentity identity = currentIdentity();
+    const LoginIdentity identity = MainFrameInterface::currentIdentity();
     m_board->openThread(threadPageAddress(m_listMode == ThreadListMode::ToAward,
                                           cells->at(ThreadListView::ColumnColumnId), postId,
                                           identity.userId, identity.password));
@@ -256,11 +232,6 @@ void CPageForum::resizeEvent(QResizeEvent* event) {
     const int b = height();
     if (w <= 0 || b <= 0)
         return;
-    if (!m_fitted) {
-        // Column widths and row height are fixed from the first real size.
-        m_board->list()->fitToPanel(size());
-        m_fitted = true;
-    }
     const int f = b / 3;
     // A text wider than its place in the table (a larger font) keeps its whole width.
     auto labelAt = [](QWidget* widget, int left, int top, int bottom, int wide) {
@@ -272,24 +243,7 @@ void CPageForum::resizeEvent(QResizeEvent* event) {
     labelAt(m_categoriesLabel, part(0.07, w), f + 4, f + 22, 80);
     m_tree->setGeometry(edges(5, f + 22, part(0.2, w), b - 10));
     m_boardLabel->setGeometry(edges(part(0.55, w), 3, w, 18));
-    const QRect listRect = edges(part(0.2, w) + 5, 20, w - 5, b - 35);
-    m_board->list()->setGeometry(listRect);
-    m_board->browser()->setGeometry(listRect);
-    const std::array<std::pair<QWidget*, double>, 5> buttons{{
-        {m_board->firstButton(), 0.24545454},
-        {m_board->previousButton(), 0.33636364},
-        {m_board->currentButton(), 0.42727273},
-        {m_board->nextButton(), 0.51818182},
-        {m_board->lastButton(), 0.60909091},
-    }};
-    for (const auto& [button, left] : buttons)
-        labelAt(button, part(left, w), b - 32, b - 10, 60);
-    QLabel* pageCount = m_board->pageCountLabel();
-    labelAt(pageCount, part(m_spec.pageCountLeft, w), b - 28, b - 8,
-            pageCount->fontMetrics().horizontalAdvance(paging::pageCountText(kWidestPageCount)));
-    m_board->pageEdit()->setGeometry(
-        edges(part(0.83636364, w), b - 32, part(0.83636364, w) + 30, b - 10));
-    labelAt(m_board->goToButton(), part(0.88181818, w), b - 32, b - 10, 60);
+    m_board->layOut(size(), m_spec.pageCountLeft);
 }
 
 void CPageForum::keyPressEvent(QKeyEvent* event) {

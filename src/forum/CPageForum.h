@@ -46,6 +46,15 @@ public:
     /// The id of the experts sidebar and its style.
     static constexpr int kExpertsBarId = 200;
     static constexpr unsigned kExpertsBarStyle = 252;
+    /// Fields of a row of experts().
+    enum ExpertField {
+        ExpertUserName = 1,
+        ExpertNickName = 2,
+        ExpertHeadImage = 4,
+        ExpertCredit = 5,
+        ExpertLevel = 6,
+        ExpertSpecialty = 7,
+    };
 
     CPageForum(const ForumPanelSpec& spec, QWidget* parent);
     ~CPageForum() override;
@@ -94,7 +103,6 @@ private:
     QLabel* m_categoriesLabel = nullptr;
     QLabel* m_boardLabel = nullptr;
     DocumentRecords m_expertRows;
-    bool m_fitted = false;
 };
 
 /// The forum panel of a tab index 0 to 3.

@@ -2,6 +2,7 @@
 
 #include "controls/CWebBrowser2.h"
 #include "forum/ForumTexts.h"
+#include "forum/PanelGeometry.h"
 #include "forum/ThreadListView.h"
 #include "forum/ThreadPaging.h"
 #include "platform/MessageBox.h"
@@ -13,7 +14,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+#include <array>
+
 namespace {
+
+// The page-count label keeps room for this many pages.
+constexpr int kWidestPageCount = 99999;
 
 const QString kFirstPage = QStringLiteral("1");
 
@@ -55,6 +62,8 @@ ThreadBoard::ThreadBoard(const ThreadBoardSpec& spec, QWidget* panel, PageLoader
     , m_pageCount(new QLabel(panel))
     , m_pageEdit(makeEdit(spec.pageEdit, QStringLiteral("Page number"), panel))
     , m_hiddenEdit(makeEdit(spec.hiddenEdit, QStringLiteral("Last page number"), panel)) {
+    // The browser shares the list's place and stays beneath it: a list shown again covers it.
+    m_browser->stackUnder(m_list);
     m_list->setObjectName(QString::number(spec.list));
     m_list->setAccessibleName(QStringLiteral("Threads"));
     m_pageCount->setObjectName(QString::number(spec.pageCount));
@@ -111,6 +120,11 @@ void ThreadBoard::showPage(const std::optional<ThreadPage>& page, int pageIndex)
     m_list->setRecords(document.records);
 }
 
+void ThreadBoard::resetPageNumbers() {
+    m_pageEdit->setText(kFirstPage);
+    m_hiddenEdit->setText(kFirstPage);
+}
+
 std::optional<QStringList> ThreadBoard::selectedThread() const {
     const int row = m_list->selectedRow();
     if (row < 0)
@@ -125,6 +139,42 @@ void ThreadBoard::openThread(const QUrl& address) {
     m_list->hide();
     m_browser->Navigate(address.toString(QUrl::FullyEncoded));
     m_browser->show();
+}
+
+void ThreadBoard::layOut(const QSize& panel, double pageCountLeft) {
+    using geometry::edges;
+    using geometry::part;
+    const int w = panel.width();
+    const int b = panel.height();
+    if (w <= 0 || b <= 0)
+        return;
+    if (!m_fitted) {
+        m_list->fitToPanel(panel);
+        m_fitted = true;
+    }
+    const QRect listRect = edges(part(0.2, w) + 5, 20, w - 5, b - 35);
+    m_list->setGeometry(listRect);
+    m_browser->setGeometry(listRect);
+    // A text wider than its place in the table (a larger font) keeps its whole width.
+    const auto place = [b](QWidget* widget, int left, int wide) {
+        wide = std::max(wide, widget->sizeHint().width());
+        widget->setGeometry(edges(left, b - 32, left + wide, b - 10));
+    };
+    const std::array<std::pair<QWidget*, double>, 5> buttons{{
+        {m_first, 0.24545454},
+        {m_previous, 0.33636364},
+        {m_current, 0.42727273},
+        {m_next, 0.51818182},
+        {m_last, 0.60909091},
+    }};
+    for (const auto& [button, left] : buttons)
+        place(button, part(left, w), 60);
+    const int labelLeft = part(pageCountLeft, w);
+    const int labelWidth = std::max(
+        80, m_pageCount->fontMetrics().horizontalAdvance(paging::pageCountText(kWidestPageCount)));
+    m_pageCount->setGeometry(edges(labelLeft, b - 28, labelLeft + labelWidth, b - 8));
+    m_pageEdit->setGeometry(edges(part(0.83636364, w), b - 32, part(0.83636364, w) + 30, b - 10));
+    place(m_goTo, part(0.88181818, w), 60);
 }
 
 void ThreadBoard::onFirst() {

@@ -56,10 +56,16 @@ public:
     /// Shows the outcome of a list call for the page: the failure message, or the page
     /// count, the buttons and the rows (or the message of an empty list).
     void showPage(const std::optional<ThreadPage>& page, int pageIndex);
+    /// Both page-number edits back to page 1, as a new list starts.
+    void resetPageNumbers();
     /// The cells of the first selected row; nothing when no row is selected.
     std::optional<QStringList> selectedThread() const;
     /// Hides the list and shows the address in the browser beneath it.
     void openThread(const QUrl& address);
+    /// Places the list, the browser and the paging controls for the panel's client size, as
+    /// the forum and search panels do alike but for the page-count label's left edge (a
+    /// fraction of the width). The first real size also fixes the list's columns and rows.
+    void layOut(const QSize& panel, double pageCountLeft);
 
     ThreadListView* list() const { return m_list; }
     CWebBrowser2* browser() const { return m_browser; }
@@ -101,4 +107,5 @@ private:
     QLineEdit* m_pageEdit;
     QLineEdit* m_hiddenEdit;
     int m_totalCount = 0;
+    bool m_fitted = false;
 };

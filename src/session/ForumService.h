@@ -38,6 +38,8 @@ public:
     static constexpr int kThreadPageSize = 15;
     /// The group of the personal lists, the same in every forum.
     static constexpr int kPersonalListGroup = 1;
+    /// The forumID of every author search.
+    static constexpr int kAuthorSearchForum = 1;
 
     virtual ~ForumService() = default;
 
@@ -46,8 +48,12 @@ public:
     /// A column's threads (mode ByColumn, columnId) or one of the user's own lists (userId).
     virtual std::optional<ThreadPage> threadList(ThreadListMode mode, int columnId, int userId,
                                                  int pageIndex) = 0;
-    virtual std::optional<ThreadPage> searchByTitle(int forum, const QString& keyword,
+    /// Threads of one column (1 to 41) whose title holds the key word; an empty key word
+    /// lists the whole column.
+    virtual std::optional<ThreadPage> searchByTitle(int columnId, const QString& keyword,
                                                     int pageIndex) = 0;
+    /// Threads of the named author in all forums; the forum sent along is always
+    /// kAuthorSearchForum.
     virtual std::optional<ThreadPage> searchByAuthor(int forum, const QString& author,
                                                      int pageIndex) = 0;
     virtual std::optional<ThreadPage> searchById(int postId) = 0;

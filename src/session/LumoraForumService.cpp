@@ -67,12 +67,12 @@ std::optional<ThreadPage> LumoraForumService::threadList(ThreadListMode mode, in
     });
 }
 
-std::optional<ThreadPage> LumoraForumService::searchByTitle(int forum, const QString& keyword,
+std::optional<ThreadPage> LumoraForumService::searchByTitle(int columnId, const QString& keyword,
                                                             int pageIndex) {
     return ServiceCall::run([&]() -> std::optional<ThreadPage> {
         m_services.fillCredentialHeader(LumoraOperation::GetSearchForumPostsByTitle);
         ThreadPage page;
-        if (m_services.GetSearchForumPostsByTitle(forum, keyword, kThreadPageSize, pageIndex,
+        if (m_services.GetSearchForumPostsByTitle(columnId, keyword, kThreadPageSize, pageIndex,
                                                   &page.document, &page.totalCount) < 0)
             return std::nullopt;
         return page;

@@ -11,7 +11,7 @@ public:
     std::optional<QString> expertListOnline(int forum) override;
     std::optional<ThreadPage> threadList(ThreadListMode mode, int columnId, int userId,
                                          int pageIndex) override;
-    std::optional<ThreadPage> searchByTitle(int forum, const QString& keyword,
+    std::optional<ThreadPage> searchByTitle(int columnId, const QString& keyword,
                                             int pageIndex) override;
     std::optional<ThreadPage> searchByAuthor(int forum, const QString& author,
                                              int pageIndex) override;

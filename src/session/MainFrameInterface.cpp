@@ -16,3 +16,7 @@ MainFrameInterface::~MainFrameInterface() {
 MainFrameInterface* MainFrameInterface::instance() {
     return g_instance;
 }
+
+LoginIdentity MainFrameInterface::currentIdentity() {
+    return g_instance ? g_instance->identity() : LoginIdentity{};
+}

@@ -23,6 +23,8 @@ public:
 
     /// The frame that is up, or nullptr before it exists and after it is gone.
     static MainFrameInterface* instance();
+    /// The identity of the frame that is up; an empty one when no frame is.
+    static LoginIdentity currentIdentity();
 
 protected:
     MainFrameInterface();

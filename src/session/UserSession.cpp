@@ -41,6 +41,7 @@ bool UserSession::readIdentity(const QString& userDocument) {
     m_identity.credit = record.number(FieldCredit);
     m_identity.points = record.number(FieldPoints);
     m_identity.level = record.number(FieldLevel);
+    m_userDocument = userDocument;
     return true;
 }
 
@@ -63,6 +64,7 @@ QString UserSession::refresh() {
     if (!document.records.empty()) {
         m_identity.credit = document.records.front().number(FieldCredit);
         m_identity.points = document.records.front().number(FieldPoints);
+        m_userDocument = *userDocument;
     }
     m_onlineCount = total;
     return QString();

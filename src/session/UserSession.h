@@ -29,6 +29,8 @@ public:
     void goOffline();
 
     const LoginIdentity& identity() const { return m_identity; }
+    /// The user document read last: the login's, then that of each successful refresh.
+    const QString& userDocument() const { return m_userDocument; }
     /// Unknown until a count was fetched.
     std::optional<int> onlineCount() const { return m_onlineCount; }
     bool offline() const { return m_offline; }
@@ -36,6 +38,7 @@ public:
 private:
     AccountServiceFactory m_services;
     LoginIdentity m_identity;
+    QString m_userDocument;
     std::optional<int> m_onlineCount;
     bool m_offline = false;
 };

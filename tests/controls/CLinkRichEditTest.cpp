@@ -84,21 +84,77 @@ TEST(CLinkRichEdit, edit_menu_greys_selection_commands_without_selection) {
     EXPECT_TRUE(enabled.at("&plaster"));
 }
 
-TEST(CLinkRichEdit, clicked_link_opens_in_browser_bounded) {
+TEST(CLinkRichEdit, read_only_transcript_offers_neither_undo_nor_paste) {
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    CLinkRichEdit edit;
+    edit.setReadOnly(true);
+    edit.AppendText(QStringLiteral("some text"));
+    edit.selectAll();
+    std::unique_ptr<QMenu> menu(edit.createEditMenu());
+    EXPECT_EQ(enablement(menu.get()), (std::map<QString, bool>{{"&Undo", false},
+                                                               {"&Cut", false},
+                                                               {"&Copy", true},
+                                                               {"&plaster", false},
+                                                               {"&Clear", false},
+                                                               {"Select All", true}}));
+}
+
+TEST(CLinkRichEdit, links_stop_before_trailing_punctuation) {
+    struct Case {
+        const char* text;
+        const char* link; // empty: no link
+        const char* href;
+    };
+    const Case cases[] = {
+        {"see www.example.org now", "www.example.org", "http://www.example.org"},
+        {"www.example.org, now", "www.example.org", "http://www.example.org"},
+        {"go to http://h.org/a.html.", "http://h.org/a.html", "http://h.org/a.html"},
+        {"(at http://h.org/x)", "http://h.org/x", "http://h.org/x"},
+        {"http://h.org/wiki/A_(b)!", "http://h.org/wiki/A_(b)", "http://h.org/wiki/A_(b)"},
+        {"mail mailto:a@h.org; thanks", "mailto:a@h.org", "mailto:a@h.org"},
+        {"\u770B www.h.org\u3002", "www.h.org", "http://www.h.org"},
+        {"just http://. and www.", "", ""},
+    };
+    for (const Case& c : cases) {
+        CLinkRichEdit edit;
+        edit.setLinkDetection(true);
+        edit.AppendText(QString::fromUtf8(c.text));
+        QStringList links;
+        QStringList hrefs;
+        QString all;
+        for (const Fragment& part : fragments(edit)) {
+            all += part.text;
+            if (part.format.isAnchor()) {
+                links << part.text;
+                hrefs << part.format.anchorHref();
+            }
+        }
+        EXPECT_EQ(all, QString::fromUtf8(c.text)) << c.text;
+        const QStringList expected =
+            *c.link ? QStringList{QString::fromUtf8(c.link)} : QStringList{};
+        EXPECT_EQ(links, expected) << c.text;
+        if (*c.link) {
+            EXPECT_EQ(hrefs, QStringList{QString::fromUtf8(c.href)}) << c.text;
+        }
+    }
+}
+
+TEST(CLinkRichEdit, clicked_link_opens_whole) {
     platform::OpenUrlRecorder opened;
     CLinkRichEdit edit;
     edit.setLinkDetection(true);
-    edit.AppendText(QStringLiteral("see www.example.org now"));
-    const auto parts = fragments(edit);
-    ASSERT_EQ(parts.size(), 3u);
-    EXPECT_TRUE(parts[1].format.isAnchor());
-    EXPECT_EQ(parts[1].format.anchorHref(), QStringLiteral("http://www.example.org"));
+    const QString longPath = QStringLiteral("http://h.org/") + QString(600, QLatin1Char('a'));
+    const QString tooLong = QStringLiteral("http://h.org/") + QString(2100, QLatin1Char('b'));
+    edit.AppendText(longPath + QStringLiteral(", and ") + tooLong);
+    QStringList hrefs;
+    for (const Fragment& part : fragments(edit)) {
+        if (part.format.isAnchor())
+            hrefs << part.format.anchorHref();
+    }
+    ASSERT_EQ(hrefs, QStringList{longPath});
 
-    emit edit.anchorClicked(QUrl(parts[1].format.anchorHref()));
-    emit edit.anchorClicked(QUrl(QStringLiteral("http://h/") + QString(600, QLatin1Char('a'))));
-    ASSERT_EQ(opened.urls().size(), 2);
-    EXPECT_EQ(opened.urls()[0], QStringLiteral("http://www.example.org"));
-    EXPECT_EQ(opened.urls()[1].size(), CLinkRichEdit::kMaxLinkLength);
+    emit edit.anchorClicked(QUrl(hrefs.front()));
+    EXPECT_EQ(opened.urls(), QStringList{longPath});
 }
 
 } // namespace

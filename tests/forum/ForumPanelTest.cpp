@@ -214,6 +214,9 @@ TEST_F(ForumPanelTest, opening_threads_records_own_posts_and_picks_the_page) {
 
     QTest::mouseClick(panel->board()->currentButton(), Qt::LeftButton);
     EXPECT_FALSE(list->isHidden());
+    // The list comes back in front of the browser, which stays open beneath it.
+    QWidget* shown = panel->childAt(list->geometry().center());
+    EXPECT_TRUE(shown == list || list->isAncestorOf(shown));
 }
 
 TEST_F(ForumPanelTest, experts_fill_the_sidebar_and_failures_are_told) {

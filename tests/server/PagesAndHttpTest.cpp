@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -21,21 +22,11 @@ using soaptest::records;
 
 namespace {
 
-struct Login {
-    std::string id;
-    std::string token;
-    std::string points;
-};
+// Every account acts from the tests' own address, signed in as the client signs in.
+using Login = soaptest::SignedIn;
 
 Login login(std::uint16_t port, const std::string& name, const std::string& password) {
-    const auto answer =
-        call(port, "GetUserByUserName",
-             "<userName>" + name + "</userName><password>" + password + "</password>");
-    const auto users = records(output(answer, "GetUserByUserNameResult"), "User");
-    if (users.empty()) {
-        return {};
-    }
-    return {users[0].values[0], users[0].values[2], users[0].values[5]};
+    return soaptest::signIn(port, name, password);
 }
 
 std::string pageQuery(const std::string& postId, const Login& user) {
@@ -438,4 +429,50 @@ TEST_F(PagesAndHttp, reads_chunked_bodies_and_keeps_the_connection_alive) {
         EXPECT_EQ(answer->status, 200);
         EXPECT_EQ(output(*answer, "IsUserExistsByNameResult"), "true");
     }
+}
+
+TEST_F(PagesAndHttp, answers_while_idle_and_unfinished_connections_are_held_open) {
+    std::vector<std::unique_ptr<rawhttp::Connection>> held;
+    for (int i = 0; i < 40; ++i) {
+        held.push_back(std::make_unique<rawhttp::Connection>(port()));
+        ASSERT_TRUE(held.back()->isOpen());
+    }
+    // Requests that stop half-way, as a slow or hostile peer leaves them.
+    for (int i = 0; i < 10; ++i) {
+        held.push_back(std::make_unique<rawhttp::Connection>(port()));
+        ASSERT_TRUE(held.back()->send(std::string("POST ") + soaptest::kEndpoint +
+                                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Le"));
+    }
+    const auto answer = call(port(), "IsUserExistsByName", "<userName>demo</userName>");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(output(answer, "IsUserExistsByNameResult"), "true");
+    // The idle connections are still there to be used.
+    ASSERT_TRUE(held.front()->send(rawhttp::get("/Lumora/Web/versioncheck.txt")));
+    const auto later = held.front()->read();
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->status, 200);
+}
+
+TEST_F(PagesAndHttp, gives_an_address_its_share_of_connections_the_longest_idle_making_room) {
+    constexpr char kCrowd[] = "127.0.0.3";
+    std::vector<std::unique_ptr<rawhttp::Connection>> crowd;
+    for (int i = 0; i < 128; ++i) {
+        crowd.push_back(std::make_unique<rawhttp::Connection>(port(), kCrowd));
+        ASSERT_TRUE(crowd.back()->isOpen());
+    }
+    rawhttp::Connection newcomer(port(), kCrowd);
+    ASSERT_TRUE(newcomer.send(rawhttp::get("/Lumora/Web/versioncheck.txt")));
+    const auto answer = newcomer.read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_TRUE(crowd.front()->peerClosed());
+    // Only the longest idle one made room.
+    ASSERT_TRUE(crowd[1]->send(rawhttp::get("/Lumora/Web/versioncheck.txt")));
+    const auto next = crowd[1]->read();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200);
+
+    const auto elsewhere = rawhttp::exchange(port(), rawhttp::get("/Lumora/Web/versioncheck.txt"));
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(elsewhere->status, 200);
 }

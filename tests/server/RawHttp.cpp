@@ -28,7 +28,7 @@ std::string Answer::header(const std::string& lowerName) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
-Connection::Connection(std::uint16_t port) {
+Connection::Connection(std::uint16_t port, const char* sourceAddress) {
     m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_socket < 0) {
         return;
@@ -36,6 +36,14 @@ Connection::Connection(std::uint16_t port) {
     timeval timeout{kTimeoutSeconds, 0};
     ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, sourceAddress, &source.sin_addr) != 1 ||
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+        ::close(m_socket);
+        m_socket = -1;
+        return;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -157,8 +165,9 @@ std::optional<Answer> Connection::read() {
     return answer;
 }
 
-std::optional<Answer> exchange(std::uint16_t port, std::string_view request) {
-    Connection connection(port);
+std::optional<Answer> exchange(std::uint16_t port, std::string_view request,
+                               const char* sourceAddress) {
+    Connection connection(port, sourceAddress);
     if (!connection.isOpen() || !connection.send(request)) {
         return std::nullopt;
     }

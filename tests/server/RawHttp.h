@@ -15,10 +15,18 @@ struct Answer {
     std::string header(const std::string& lowerName) const;
 };
 
-/** @short One loopback TCP connection that sends bytes as given and reads HTTP answers. */
+/** Where the tests' own requests come from; the server counts it as one peer. */
+inline constexpr char kOwnAddress[] = "127.0.0.1";
+
+/**
+ * @short One loopback TCP connection that sends bytes as given and reads HTTP answers.
+ *
+ * It comes from `sourceAddress` (any address of 127.0.0.0/8), so that a test can play
+ * several peers on one machine.
+ */
 class Connection {
 public:
-    explicit Connection(std::uint16_t port);
+    explicit Connection(std::uint16_t port, const char* sourceAddress = kOwnAddress);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -39,7 +47,8 @@ private:
 };
 
 /** Sends one request on a fresh connection and reads its answer. */
-std::optional<Answer> exchange(std::uint16_t port, std::string_view request);
+std::optional<Answer> exchange(std::uint16_t port, std::string_view request,
+                               const char* sourceAddress = kOwnAddress);
 
 std::string get(std::string_view target);
 std::string post(std::string_view target, std::string_view body,

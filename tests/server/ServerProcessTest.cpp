@@ -59,6 +59,10 @@ TEST(ServerProcess, logs_each_request_with_its_operation_but_no_query_or_control
         {rawhttp::get("/Lumora/Web/ShowPost.aspx?ForumID=1&PostID=1&USRID=1&USRPSW=secret-token"),
          R"(GET /Lumora/Web/ShowPost\.aspx - 403 )"},
         {rawhttp::get("/a%20b%0Ac%1B%7F"), R"(GET /a\?b\?c\?\? - 404 )"},
+        // Refused before it is read as a request: the body could be framed two ways.
+        {"POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n"
+         "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+         R"(- - - 400 )"},
     };
     std::vector<std::regex> expected;
     for (const auto& c : cases) {
@@ -72,7 +76,7 @@ TEST(ServerProcess, logs_each_request_with_its_operation_but_no_query_or_control
     std::istringstream log(whole);
     std::vector<std::string> requestLines;
     for (std::string line; std::getline(log, line);) {
-        if (line.starts_with("GET ") || line.starts_with("POST ")) {
+        if (line.starts_with("GET ") || line.starts_with("POST ") || line.starts_with("- ")) {
             requestLines.push_back(line);
         }
     }

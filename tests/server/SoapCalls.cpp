@@ -35,9 +35,10 @@ std::string request(std::string_view operation, std::string_view body) {
                              kNamespace + "/" + std::string(operation) + "\"\r\n");
 }
 
-rawhttp::Answer call(std::uint16_t port, std::string_view operation, std::string_view parameters) {
+rawhttp::Answer call(std::uint16_t port, std::string_view operation, std::string_view parameters,
+                     const char* sourceAddress) {
     const auto answer =
-        rawhttp::exchange(port, request(operation, envelope(operation, parameters)));
+        rawhttp::exchange(port, request(operation, envelope(operation, parameters)), sourceAddress);
     return answer ? *answer : rawhttp::Answer{};
 }
 
@@ -52,6 +53,26 @@ std::string output(const rawhttp::Answer& answer, std::string_view name) {
         }
     }
     return "(absent)";
+}
+
+SignedIn signIn(std::uint16_t port, std::string_view userName, std::string_view password,
+                const char* sourceAddress) {
+    const auto login = call(port, "GetUserByUserName",
+                            "<userName>" + std::string(userName) + "</userName><password>" +
+                                std::string(password) + "</password>",
+                            sourceAddress);
+    const auto users = records(output(login, "GetUserByUserNameResult"), "User");
+    if (users.empty() || users[0].values.size() < 6) {
+        return {};
+    }
+    const auto online = call(port, "SetUserOnline",
+                             "<userID>" + users[0].values[0] + "</userID><ipAddress>" +
+                                 sourceAddress + "</ipAddress>",
+                             sourceAddress);
+    if (output(online, "SetUserOnlineResult") != "true") {
+        return {};
+    }
+    return {users[0].values[0], users[0].values[2], users[0].values[5]};
 }
 
 std::vector<Record> records(const std::string& document, std::string_view tag) {

@@ -23,10 +23,26 @@ std::string envelope(std::string_view operation, std::string_view parameters,
 /** The whole HTTP request of one call. */
 std::string request(std::string_view operation, std::string_view body);
 
-rawhttp::Answer call(std::uint16_t port, std::string_view operation, std::string_view parameters);
+/** One call on a fresh connection from the given address (the tests' own by default). */
+rawhttp::Answer call(std::uint16_t port, std::string_view operation, std::string_view parameters,
+                     const char* sourceAddress = rawhttp::kOwnAddress);
 
 /** Text of the first element with this local name in a response; "(absent)" if none. */
 std::string output(const rawhttp::Answer& answer, std::string_view name);
+
+/** An account as a client sees it after signing in. */
+struct SignedIn {
+    std::string id;
+    std::string token;
+    std::string points;
+};
+
+/**
+ * Signs in as the client does (GetUserByUserName, then SetUserOnline) from the given address;
+ * empty fields when either call fails.
+ */
+SignedIn signIn(std::uint16_t port, std::string_view userName, std::string_view password,
+                const char* sourceAddress = rawhttp::kOwnAddress);
 
 /** One record of a result document: its field names and texts, in order. */
 struct Record {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using soaptest::call;
@@ -259,6 +260,12 @@ TEST_F(SoapService, registers_asks_replies_and_chats) {
     const std::string id = user[0].values[0];
     EXPECT_EQ(user[0].values[5], "200"); // points
     EXPECT_EQ(user[0].values[7], "60");  // credit
+    EXPECT_EQ(output(call(port(), "SetUserOnline",
+                          "<userID>" + id + "</userID><ipAddress>127.0.0.1</ipAddress>"),
+                     "SetUserOnlineResult"),
+              "true");
+    const std::string demo = soaptest::signIn(port(), "demo", "demo2005").id;
+    ASSERT_EQ(demo, "1");
 
     const auto ask = [&](int points) {
         return call(port(), "CreatForumPost",
@@ -318,11 +325,17 @@ TEST_F(SoapService, tracks_who_is_online) {
     const auto count = [&] {
         return std::stoi(output(call(port(), "GetUserListOnline", paging(20, 1)), "totalCount"));
     };
+    const auto goOnline = [&] {
+        return call(port(), "SetUserOnline", "<userID>1</userID><ipAddress>127.0.0.1</ipAddress>");
+    };
+    ASSERT_EQ(soaptest::signIn(port(), "demo", "demo2005").id, "1");
+    ASSERT_EQ(output(call(port(), "SetUserOffline", "<userID>1</userID>"), "SetUserOfflineResult"),
+              "true");
     const int before = count();
-    EXPECT_EQ(
-        output(call(port(), "SetUserOnline", "<userID>1</userID><ipAddress>127.0.0.1</ipAddress>"),
-               "SetUserOnlineResult"),
-        "true");
+    // Signing off ended the sign-in: going online again takes the password again.
+    EXPECT_EQ(output(goOnline(), "faultcode"), "soap:Client");
+    EXPECT_EQ(output(call(port(), "GetUserByUserName", kDemoLogin), "faultcode"), "(absent)");
+    EXPECT_EQ(output(goOnline(), "SetUserOnlineResult"), "true");
     EXPECT_EQ(count(), before + 1);
     const auto repliers =
         records(output(call(port(), "GetExpertListOnlineByPostID", "<postID>1</postID>"),
@@ -334,11 +347,91 @@ TEST_F(SoapService, tracks_who_is_online) {
     EXPECT_EQ(output(call(port(), "SetUserOffline", "<userID>1</userID>"), "SetUserOfflineResult"),
               "true");
     EXPECT_EQ(count(), before);
-    EXPECT_EQ(
-        output(call(port(), "SetUserOffline", "<userID>424242</userID>"), "SetUserOfflineResult"),
-        "false");
+    EXPECT_EQ(output(call(port(), "SetUserOffline", "<userID>424242</userID>"), "faultcode"),
+              "soap:Client");
     EXPECT_EQ(output(call(port(), "GetForumColumnPermission",
                           "<userID>1</userID><forumColumnID>5</forumColumnID>"),
                      "GetForumColumnPermissionResult"),
+              "true");
+}
+
+struct StrangerCase {
+    const char* operation;
+    std::string parameters;
+};
+
+TEST_F(SoapService, acts_for_a_user_only_from_the_address_signed_in_as_that_user) {
+    constexpr char kStranger[] = "127.0.0.2";
+    const auto demo = soaptest::signIn(port(), "demo", "demo2005");
+    ASSERT_EQ(demo.id, "1");
+    const auto alice = soaptest::signIn(port(), "alice2005", "member2005", kStranger);
+    ASSERT_FALSE(alice.id.empty());
+    const auto postsOfDemo = [&] {
+        return output(call(port(), "GetForumPostsByPostUserID",
+                           "<userID>1</userID>" + paging(15, 1) + "<GroupID>1</GroupID>"),
+                      "totalCount");
+    };
+    const auto onlineCount = [&] {
+        return output(call(port(), "GetUserListOnline", paging(20, 1)), "totalCount");
+    };
+    const std::string postsBefore = postsOfDemo();
+    const std::string onlineBefore = onlineCount();
+    ASSERT_EQ(output(call(port(), "SendMessage", "<from>1</from><to>1</to><msg>kept</msg>"),
+                     "SendMessageResult"),
+              "true");
+
+    // The stranger knows the shared credential and proved another account, or the password
+    // of none at all: neither lets him act as demo.
+    const std::vector<StrangerCase> cases = {
+        {"CreatForumPost", "<userID>1</userID><TitleText>Forged</TitleText><forumColumnID>2"
+                           "</forumColumnID><forumPostPoint>40</forumPostPoint><contentText>x"
+                           "</contentText>"},
+        {"CreatForumReply", "<forumPostID>1</forumPostID><userID>1</userID><forumColumnID>1"
+                            "</forumColumnID><contentText>Forged</contentText>"},
+        {"SendMessage", "<from>1</from><to>" + alice.id + "</to><msg>Forged</msg>"},
+        {"GetMessage", "<userID>1</userID>"},
+        {"SetUserOnline", "<userID>1</userID><ipAddress>127.0.0.2</ipAddress>"},
+        {"SetUserOffline", "<userID>1</userID>"},
+    };
+    for (const char* source : {kStranger, "127.0.0.4"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(source) + " " + c.operation);
+            const auto answer = call(port(), c.operation, c.parameters, source);
+            EXPECT_EQ(answer.status, 500);
+            EXPECT_EQ(output(answer, "faultcode"), "soap:Client");
+        }
+    }
+    // A password proof alone is not a sign-in either.
+    const auto proof =
+        call(port(), "GetUserByUserName",
+             "<userName>bob_tech</userName><password>member2005</password>", "127.0.0.4");
+    const auto bob = records(output(proof, "GetUserByUserNameResult"), "User");
+    ASSERT_EQ(bob.size(), 1u);
+    EXPECT_EQ(
+        output(call(port(), "GetMessage", "<userID>" + bob[0].values[0] + "</userID>", "127.0.0.4"),
+               "faultcode"),
+        "soap:Client");
+    // Reading the public lists is still open to anybody.
+    EXPECT_EQ(output(call(port(), "GetForumPostsByPostUserID",
+                          "<userID>1</userID>" + paging(15, 1) + "<GroupID>1</GroupID>", kStranger),
+                     "totalCount"),
+              postsBefore);
+
+    // The signed-in addresses notice nothing.
+    EXPECT_EQ(postsOfDemo(), postsBefore);
+    EXPECT_EQ(onlineCount(), onlineBefore);
+    const auto waiting = records(
+        output(call(port(), "GetMessage", "<userID>1</userID>"), "GetMessageResult"), "Message");
+    EXPECT_EQ(std::count_if(waiting.begin(), waiting.end(),
+                            [](const soaptest::Record& message) {
+                                return message.values.size() > 1 && message.values[1] == "kept";
+                            }),
+              1);
+    EXPECT_EQ(output(call(port(), "SendMessage",
+                          "<from>" + alice.id + "</from><to>1</to><msg>hello</msg>", kStranger),
+                     "SendMessageResult"),
+              "true");
+    EXPECT_EQ(output(call(port(), "SetUserOffline", "<userID>" + alice.id + "</userID>", kStranger),
+                     "SetUserOfflineResult"),
               "true");
 }

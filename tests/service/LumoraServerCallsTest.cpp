@@ -31,12 +31,18 @@ protected:
         return ws;
     }
 
+    /// Signs in as demo the way start-up does (the server lets only a signed-in address act
+    /// for a user) and returns the user ID.
     static int demoUserId() {
         QString document;
         if (proxy()->GetUserByUserName(QStringLiteral("demo"), QStringLiteral("demo2005"),
                                        &document) < 0)
             return -1;
-        return readUserId(document).value_or(-1);
+        const int userId = readUserId(document).value_or(-1);
+        bool online = false;
+        if (proxy()->SetUserOnline(userId, QStringLiteral("127.0.0.1"), &online) < 0 || !online)
+            return -1;
+        return userId;
     }
 
     static LumoraServerProcess* s_server;

@@ -49,6 +49,7 @@ TEST(UserSession, failed_calls_answer_their_message_and_keep_values) {
         EXPECT_EQ(session.refresh(), QString::fromUtf8(c.message));
         EXPECT_EQ(session.identity().credit, 75);
         EXPECT_EQ(session.onlineCount(), 5);
+        EXPECT_EQ(session.userDocument(), kUser);
     }
 }
 
@@ -63,6 +64,7 @@ TEST(UserSession, refresh_takes_credit_points_and_count_over_one_service_object)
     EXPECT_TRUE(session.refresh().isNull());
     EXPECT_EQ(accounts.objects, before + 1);
     EXPECT_EQ(session.identity().credit, 80);
+    EXPECT_EQ(session.userDocument(), *accounts.document);
     EXPECT_EQ(session.onlineCount(), 11);
     EXPECT_EQ(accounts.calls.mid(accounts.calls.size() - 2),
               QStringList({QStringLiteral("GetUserByUserName(alice,secret)"),

@@ -43,9 +43,10 @@ public:
             m_forum.pages.find(QStringLiteral("%1/%2/%3").arg(m).arg(columnId).arg(pageIndex));
         return found == m_forum.pages.end() ? m_forum.listFallback : found->second;
     }
-    std::optional<ThreadPage> searchByTitle(int forum, const QString& keyword,
+    std::optional<ThreadPage> searchByTitle(int columnId, const QString& keyword,
                                             int pageIndex) override {
-        m_forum.calls << QStringLiteral("ByTitle(%1,%2,%3)").arg(forum).arg(keyword).arg(pageIndex);
+        m_forum.calls
+            << QStringLiteral("ByTitle(%1,%2,%3)").arg(columnId).arg(keyword).arg(pageIndex);
         return m_forum.search;
     }
     std::optional<ThreadPage> searchByAuthor(int forum, const QString& author,

@@ -1,7 +1,16 @@
 #include "app/frame/CKestrixView.h"
 
+#include "app/frame/CMainFrame.h"
 #include "app/frame/CPanelTabCtrl.h"
 #include "app/frame/RoutingTexts.h"
+#include "chat/CPageMsgs.h"
+#include "chat/CUserInfoDlg.h"
+#include "controls/CWebBrowser2.h"
+#include "forum/CAddPostDlg.h"
+#include "forum/CAddReplyDlg.h"
+#include "forum/CPageForum.h"
+#include "forum/CPageSech.h"
+#include "forum/ThreadBoard.h"
 #include "platform/BuildConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
@@ -43,6 +52,11 @@ void CKestrixView::registerCommands() {
         listPersonal(ThreadListMode::ToAward, kSelectQuestionToScore);
     };
     m_handlers[ID_FRESH] = [this] { OnFresh(); };
+    m_handlers[ID_ASK] = [this] { OnAsk(); };
+    m_handlers[ID_ANSWER] = [this] { OnAnswer(); };
+    m_handlers[ID_SEARCH_THREAD] = [this] { OnSearchThread(); };
+    m_handlers[ID_SEND_CHAT] = [this] { OnSendChat(); };
+    m_handlers[ID_USER_INFO] = [this] { OnUserInfo(); };
     m_handlers[ID_GET_POINTS] = [this] { openWebPage(kGetPointsPath); };
     m_handlers[ID_HOME] = [this] { openWebPage(kHomePath); };
     m_handlers[ID_HELP] = [this] { openWebPage(kHelpPath); };
@@ -66,7 +80,63 @@ void CKestrixView::OnFresh() {
     frame->RefreshUserInfo();
     if (isForumPanel(selection().CurrentPanel))
         m_tabCtrl->ReloadCurrentForum();
+    else if (selection().CurrentPanel == kPanelChat)
+        m_tabCtrl->chatPanel()->PollMessages();
     frame->SetStatusText(QString());
+}
+
+void CKestrixView::OnAsk() {
+    if (selection().CurrentColumnId < 0) {
+        showMessage(routingtext::kSelectCategoryToAsk);
+        return;
+    }
+    CAddPostDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    showMessage(routingtext::kPostSucceeded);
+    if (MainFrameInterface* frame = MainFrameInterface::instance())
+        frame->RefreshUserInfo();
+    m_tabCtrl->ReloadCurrentForum();
+}
+
+void CKestrixView::OnAnswer() {
+    // The thread is the one opened in a forum panel, whichever tab is shown now.
+    if (selection().CurrentPostId < 0) {
+        showMessage(routingtext::kSelectQuestionToReply);
+        return;
+    }
+    CAddReplyDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    showMessage(routingtext::kReplySucceeded);
+    if (MainFrameInterface* frame = MainFrameInterface::instance())
+        frame->RefreshUserInfo();
+    if (CPageForum* forum = m_tabCtrl->currentForumPanel())
+        forum->board()->browser()->Refresh();
+}
+
+void CKestrixView::OnSearchThread() {
+    if (selection().CurrentPanel != kPanelSearch) {
+        showMessage(routingtext::kSelectSearchPanel);
+        return;
+    }
+    m_tabCtrl->searchPanel()->SearchThread();
+}
+
+void CKestrixView::OnSendChat() {
+    if (selection().CurrentPanel != kPanelChat) {
+        showMessage(routingtext::kSelectChatToSend);
+        return;
+    }
+    m_tabCtrl->chatPanel()->SendChat();
+}
+
+void CKestrixView::OnUserInfo() {
+    const auto* frame = qobject_cast<CMainFrame*>(window());
+    if (!frame)
+        return;
+    CUserInfoDlg dialog(this, frame->identity().userId, frame->userDocument());
+    dialog.exec();
 }
 
 void CKestrixView::openWebPage(const char* path) {

@@ -37,6 +37,11 @@ private:
     /// A personal list of the current forum panel; the refusal when no forum is shown.
     void listPersonal(ThreadListMode mode, const char* refusal);
     void OnFresh();
+    void OnAsk();
+    void OnAnswer();
+    void OnSearchThread();
+    void OnSendChat();
+    void OnUserInfo();
     void openWebPage(const char* path);
     void showMessage(const char* text);
 

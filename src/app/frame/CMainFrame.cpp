@@ -116,11 +116,12 @@ CMainFrame::CMainFrame(const QString& userDocument, QWidget* parent, NotifyShell
     if (!failure.isNull())
         showMessage(failure);
     showPanes();
+    // The icon comes before the panels: the chat panel may announce messages as it starts.
+    createNotifyIcon(shell);
     m_view = new CKestrixView(this);
     setCentralWidget(m_view);
     connect(m_view, &CKestrixView::commandsChanged, this, &CMainFrame::updateCommandStates);
     updateCommandStates();
-    createNotifyIcon(shell);
     qApp->installEventFilter(this);
     m_created = true;
 }

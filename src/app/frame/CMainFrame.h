@@ -41,6 +41,8 @@ public:
     bool created() const { return m_created; }
 
     LoginIdentity identity() const override { return m_session.identity(); }
+    /// The user's document: the login's, or the one the last refresh brought.
+    const QString& userDocument() const { return m_session.userDocument(); }
     void SetStatusText(const QString& text) override;
     void ShowChatNotice() override;
     void RefreshUserInfo() override;

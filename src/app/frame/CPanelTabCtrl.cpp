@@ -1,7 +1,10 @@
 #include "app/frame/CPanelTabCtrl.h"
 
 #include "app/frame/PanelFactory.h"
+#include "chat/CExpertInfo.h"
+#include "chat/CPageMsgs.h"
 #include "forum/CPageForum.h"
+#include "forum/CPageSech.h"
 #include "res/resource.h"
 #include "session/SelectionState.h"
 
@@ -26,6 +29,11 @@ CPanelTabCtrl::CPanelTabCtrl(QWidget* parent)
     }
     m_tabs->setCurrentIndex(selection().CurrentPanel);
     connect(m_tabs, &QTabBar::tabBarClicked, this, &CPanelTabCtrl::OnTabClicked);
+    for (int i = 0; i < kPanelCount; ++i) {
+        if (CPageForum* forum = forumPanel(i))
+            connect(forum, &CPageForum::expertClicked, this,
+                    [this, forum](int row) { showExpert(*forum, row); });
+    }
     layoutPanels();
 }
 
@@ -41,6 +49,14 @@ CPageForum* CPanelTabCtrl::forumPanel(int index) const {
 
 CPageForum* CPanelTabCtrl::currentForumPanel() const {
     return forumPanel(selection().CurrentPanel);
+}
+
+CPageSech* CPanelTabCtrl::searchPanel() const {
+    return qobject_cast<CPageSech*>(panel(kPanelSearch));
+}
+
+CPageMsgs* CPanelTabCtrl::chatPanel() const {
+    return qobject_cast<CPageMsgs*>(panel(kPanelChat));
 }
 
 void CPanelTabCtrl::ListPersonalThreads(ThreadListMode mode) {
@@ -63,7 +79,21 @@ void CPanelTabCtrl::OnTabClicked(int index) {
     QWidget* shown = panel(index);
     shown->show();
     shown->setFocus(Qt::MouseFocusReason);
+    // The chat partners are those of the user's own thread, as it is now.
+    if (index == kPanelChat && selection().OwnPostId > 0)
+        chatPanel()->LoadPartners(selection().OwnPostId);
     emit panelChanged(index);
+}
+
+void CPanelTabCtrl::showExpert(const CPageForum& forum, int row) {
+    if (row < 0 || static_cast<size_t>(row) >= forum.experts().size())
+        return;
+    const DocumentRecord expert = forum.experts()[static_cast<size_t>(row)];
+    CExpertInfo dialog(
+        this, expert.text(CPageForum::ExpertUserName), expert.text(CPageForum::ExpertNickName),
+        expert.number(CPageForum::ExpertHeadImage), expert.text(CPageForum::ExpertCredit),
+        expert.number(CPageForum::ExpertLevel), expert.number(CPageForum::ExpertSpecialty));
+    dialog.exec();
 }
 
 void CPanelTabCtrl::resizeEvent(QResizeEvent* event) {

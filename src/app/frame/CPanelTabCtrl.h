@@ -7,6 +7,8 @@
 #include <array>
 
 class CPageForum;
+class CPageSech;
+class CPageMsgs;
 class QTabBar;
 
 /** @short The six tabs of the main window and their panels, one shown at a time.
@@ -26,6 +28,9 @@ public:
     CPageForum* forumPanel(int index) const;
     /// The forum panel shown now; nullptr when the chat or search tab is current.
     CPageForum* currentForumPanel() const;
+    /// The search panel (tab 5).
+    CPageSech* searchPanel() const;
+    CPageMsgs* chatPanel() const;
 
     /// What a click on a tab does: show its panel unless it is already current.
     void OnTabClicked(int index);
@@ -45,6 +50,8 @@ protected:
 
 private:
     void layoutPanels();
+    /// Shows the expert of a forum panel's experts row.
+    void showExpert(const CPageForum& forum, int row);
 
     QTabBar* m_tabs;
     std::array<QWidget*, 6> m_panels{};

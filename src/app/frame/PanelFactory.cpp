@@ -1,6 +1,8 @@
 #include "app/frame/PanelFactory.h"
 
+#include "chat/CPageMsgs.h"
 #include "forum/CPageForum.h"
+#include "forum/CPageSech.h"
 #include "res/resource.h"
 #include "session/SelectionState.h"
 
@@ -26,8 +28,15 @@ const PanelInfo& panelInfo(int index) {
 }
 
 QWidget* createPanel(int index, QWidget* parent) {
-    QWidget* panel =
-        isForumPanel(index) ? new CPageForum(forumPanelSpec(index), parent) : new QWidget(parent);
+    QWidget* panel = nullptr;
+    if (isForumPanel(index))
+        panel = new CPageForum(forumPanelSpec(index), parent);
+    else if (index == kPanelSearch)
+        panel = new CPageSech(parent);
+    else if (index == kPanelChat)
+        panel = new CPageMsgs(parent);
+    else
+        panel = new QWidget(parent);
     panel->setObjectName(QString::fromLatin1(panelInfo(index).className));
     panel->setAccessibleName(QString::fromLatin1(panelInfo(index).label).trimmed());
     return panel;

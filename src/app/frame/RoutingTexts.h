@@ -12,6 +12,17 @@ inline constexpr char kSelectForumForScored[] =
 inline constexpr char kSelectQuestionToScore[] =
     "Please select a question you asked to give score.";
 inline constexpr char kFreshing[] = "Freshing,wait a minute...";
+inline constexpr char kSelectChatToSend[] =
+    "Please select chat panel,then write you chat message to send!";
+
+// Asking, answering and searching
+inline constexpr char kSelectCategoryToAsk[] = "Please select a category then ask question!";
+inline constexpr char kPostSucceeded[] = "Post thread successfully ......";
+inline constexpr char kSelectQuestionToReply[] =
+    "Please select a question, then click reply button!";
+inline constexpr char kReplySucceeded[] = "Post reply thread successfully ......";
+inline constexpr char kSelectSearchPanel[] =
+    "Please select search panel,then choose a category to search!";
 
 // Pages of the service's web site.
 inline constexpr char kGetPointsPath[] = "/Kestrix/GetPoints.htm";

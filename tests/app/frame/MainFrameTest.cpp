@@ -1,4 +1,5 @@
 #include "CannedSoapPeer.h"
+#include "FakeChatService.h"
 #include "FakeForumService.h"
 #include "RecordingNotifyShell.h"
 #include "app/frame/CAboutDlg.h"
@@ -120,6 +121,7 @@ protected:
     void SetUp() override {
         selection() = SelectionState{};
         setForumServices(m_forum.factory());
+        setChatServices(m_chat.factory());
         m_previousUrl = qgetenv("KESTRIX_SERVICE_URL");
         useServer(m_peer.url());
     }
@@ -127,6 +129,7 @@ protected:
     void TearDown() override {
         qputenv("KESTRIX_SERVICE_URL", m_previousUrl);
         setForumServices({});
+        setChatServices({});
     }
 
     static void useServer(const QString& url) { qputenv("KESTRIX_SERVICE_URL", url.toUtf8()); }
@@ -137,6 +140,7 @@ protected:
     }
 
     FakeForum m_forum;
+    FakeChat m_chat;
     HealthyServer m_server;
     CannedSoapPeer m_peer{[this](const std::string& operation) { return m_server(operation); }};
     platform::MessageBoxRecorder m_boxes;
@@ -302,9 +306,9 @@ TEST_F(MainFrameTest, later_commands_stay_disabled_and_admin_follows_role) {
         auto frame = makeFrame(userDocument(fullUser("75", "150", c.role, "5")));
         for (int id : {ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_APP_ABOUT})
             EXPECT_TRUE(frame->commandAction(id)->isEnabled()) << id;
-        for (int id : {ID_MY_QUESTIONS, ID_FRESH, ID_HOME})
+        for (int id : {ID_MY_QUESTIONS, ID_FRESH, ID_HOME, ID_ASK})
             EXPECT_TRUE(frame->commandAction(id)->isEnabled()) << id;
-        for (int id : {ID_SAVE_THREAD, ID_ASK, ID_EMAIL})
+        for (int id : {ID_SAVE_THREAD, ID_EMAIL})
             EXPECT_FALSE(frame->commandAction(id)->isEnabled()) << id;
         EXPECT_EQ(frame->commandAction(ID_ADMIN)->isEnabled(), c.adminEnabled) << c.role;
     }
