@@ -1,4 +1,5 @@
-#include "ScriptedPeer.h"
+#include "CannedServer.h"
+#include "ListAnswer.h"
 
 #include "service/LumoraServices.h"
 #include "service/ResultDocument.h"
@@ -10,98 +11,9 @@
 #include <libxml/parser.h>
 
 #include <cstring>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr char kNs[] = "http://127.0.0.1/Services/LumoraServices";
-constexpr int kRows = 15;
-
-QByteArray escapedThreadList() {
-    QString rows = QStringLiteral("<NewDataSet>\n");
-    for (int i = 0; i < kRows; ++i) {
-        rows += QStringLiteral(
-                    "  <ForumPosts>\n    <ID>%1</ID>\n"
-                    "    <Title>How do I stop the setup program from asking for the CD again "
-                    "after reboot %1?</Title>\n"
-                    "    <Author>user%2</Author>\n    <Points>%3</Points>\n"
-                    "    <Replies>%4</Replies>\n    <Posted>2005-03-%5 10:22:31</Posted>\n"
-                    "    <ColumnID>3</ColumnID>\n  </ForumPosts>\n")
-                    .arg(10400 + i)
-                    .arg(i * 7)
-                    .arg(40 + i * 10)
-                    .arg(i % 9)
-                    .arg(10 + i);
-    }
-    rows += QStringLiteral("</NewDataSet>");
-    QByteArray escaped;
-    appendSoapEscaped(escaped, rows);
-    // Line breaks go raw, as a typical service writes them.
-    return escaped.replace("&#x000A;", "\n");
-}
-
-QByteArray listResponseBody() {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body>"
-           "<GetForumPostListByColumnResponse xmlns=\"" +
-           QByteArray(kNs) + "\"><GetForumPostListByColumnResult>" + escapedThreadList() +
-           "</GetForumPostListByColumnResult><totalCount>212</totalCount>"
-           "</GetForumPostListByColumnResponse></soap:Body></soap:Envelope>";
-}
-
-QByteArray httpAnswer(const QByteArray& body) {
-    return "HTTP/1.1 200 OK\r\nCache-Control: private, max-age=0\r\n"
-           "Content-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
-// Answers every request with the same bytes.
-ScriptedPeer::Responder always(const QByteArray& answer) {
-    return [answer](const QByteArray&) { return answer; };
-}
-
-// A blocking TCP connection to 127.0.0.1:port, or -1.
-int connectLoopback(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(uint16_t(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return fd;
-}
-
-// Sends request on a connected socket and reads one answer of answerSize bytes; false on any
-// failure.
-bool rawExchange(int socket, const QByteArray& request, qsizetype answerSize, QByteArray& buffer) {
-    for (QByteArrayView rest(request); !rest.isEmpty();) {
-        const ssize_t sent = ::send(socket, rest.data(), size_t(rest.size()), MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        rest = rest.sliced(sent);
-    }
-    buffer.resize(answerSize);
-    qsizetype have = 0;
-    while (have < answerSize) {
-        const ssize_t got = ::recv(socket, buffer.data() + have, size_t(answerSize - have), 0);
-        if (got <= 0)
-            return false;
-        have += got;
-    }
-    return true;
-}
 
 void BM_WriteRequestEnvelope(benchmark::State& state) {
     CredentialSoapHeader header{QStringLiteral("pqlanternfeed"),
@@ -112,7 +24,8 @@ void BM_WriteRequestEnvelope(benchmark::State& state) {
                        "I tried safe mode & the old version; nothing helps.")};
     QByteArray out;
     for (auto _ : state) {
-        writeSoapRequest(out, soapOperation(LumoraOperation::CreatForumPost), kNs, header, inputs);
+        writeSoapRequest(out, soapOperation(LumoraOperation::CreatForumPost), kBenchNamespace,
+                         header, inputs);
         benchmark::DoNotOptimize(out.constData());
     }
     state.SetBytesProcessed(state.iterations() * out.size());
@@ -142,7 +55,7 @@ void BM_ReadListResponseAndRows(benchmark::State& state) {
             state.SkipWithError("read failed");
         const ResultDocument doc =
             readResultDocument(std::get<QString>(outputs[0].value), DocumentKind::ThreadList);
-        if (doc.records.size() != kRows)
+        if (doc.records.size() != kListRows)
             state.SkipWithError("rows missing");
         benchmark::DoNotOptimize(doc.records.size());
     }
@@ -163,7 +76,7 @@ void BM_ReadThreadListDocument(benchmark::State& state) {
     const QString document = threadListDocument();
     for (auto _ : state) {
         const ResultDocument doc = readResultDocument(document, DocumentKind::ThreadList);
-        if (doc.records.size() != kRows)
+        if (doc.records.size() != kListRows)
             state.SkipWithError("rows missing");
         benchmark::DoNotOptimize(doc.records.size());
     }
@@ -205,7 +118,7 @@ BENCHMARK(BM_BareLibxml2Sax2Document);
 // One call as a user action makes it: a fresh proxy, so a fresh connection, closed after the
 // answer was read.
 void BM_LoopbackCallFresh(benchmark::State& state) {
-    ScriptedPeer server(always(httpAnswer(listResponseBody())));
+    CannedServer server(httpAnswer(listResponseBody()));
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
     for (auto _ : state) {
         LumoraServices ws(url);
@@ -221,7 +134,7 @@ BENCHMARK(BM_LoopbackCallFresh)->UseRealTime();
 
 // Calls made in sequence through one proxy, which keeps its connection open between them.
 void BM_LoopbackCallKept(benchmark::State& state) {
-    ScriptedPeer server(always(httpAnswer(listResponseBody())));
+    CannedServer server(httpAnswer(listResponseBody()));
     LumoraServices ws(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     ws.fillCredentialHeader(LumoraOperation::GetForumPostListByColumn);
     for (auto _ : state) {
@@ -234,29 +147,13 @@ void BM_LoopbackCallKept(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopbackCallKept)->UseRealTime();
 
-QByteArray listRequest(int port) {
-    SoapClient client(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    client.fillCredentialHeader(LumoraOperation::GetForumPostListByColumn);
-    const SoapValue inputs[] = {3, 15, 1};
-    QByteArray envelope;
-    client.writeRequest(LumoraOperation::GetForumPostListByColumn, inputs, envelope);
-    return "POST /Lumora/Web/Services/LumoraServices.asmx HTTP/1.1\r\nContent-Length: " +
-           QByteArray::number(envelope.size()) +
-           "\r\nContent-Type: text/xml; charset=utf-8\r\n"
-           "SOAPAction: \"" +
-           QByteArray(kNs) +
-           "/GetForumPostListByColumn\"\r\nAccept: text/xml\r\nHost: 127.0.0.1\r\n"
-           "User-Agent: Kestrix-Native/7.00\r\n\r\n" +
-           envelope;
-}
-
 // The same bytes both ways with no HTTP or SOAP work: on a fresh loopback connection per
 // exchange (connect, send, receive the whole answer, close) or on one kept open. With decode
 // the answer's body is also read into the outputs. These are the floors of the calls above.
 void rawExchange(benchmark::State& state, bool fresh, bool decode) {
     const QByteArray body = listResponseBody();
     const QByteArray answer = httpAnswer(body);
-    ScriptedPeer server(always(answer));
+    CannedServer server(answer);
     const QByteArray request = listRequest(server.port());
     int socket = fresh ? -1 : connectLoopback(server.port());
     QByteArray buffer;

@@ -20,6 +20,7 @@ constexpr char kHiveMagic[] = "KXHIVE01";
 constexpr qsizetype kHiveMagicSize = sizeof(kHiveMagic) - 1;
 // Far above anything the program stores; a bigger file is not one of our hives.
 constexpr qint64 kMaxHiveBytes = 8 * 1024 * 1024;
+constexpr qint64 kHiveReadStep = 64 * 1024;
 
 struct HiveValue {
     QString name;
@@ -134,7 +135,15 @@ LoadedHive loadHive(RegistryRoot root) {
         return {};
     if (!file.open(QIODevice::ReadOnly))
         return {HiveState::Unreadable, {}};
-    const QByteArray bytes = file.read(kMaxHiveBytes + 1);
+    // Read in steps: a buffer of the largest size for every small hive would cost more than
+    // the hive itself.
+    QByteArray bytes;
+    while (bytes.size() <= kMaxHiveBytes) {
+        const QByteArray step = file.read(kHiveReadStep);
+        if (step.isEmpty())
+            break;
+        bytes += step;
+    }
     if (file.error() != QFileDevice::NoError)
         return {HiveState::Unreadable, {}};
     if (bytes.size() > kMaxHiveBytes)

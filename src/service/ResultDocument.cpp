@@ -30,6 +30,8 @@ namespace {
 
 /// UTF-16 units converted per step.
 constexpr qsizetype kEncodeStep = 4096;
+/// Texts up to this many UTF-16 units are converted in one step.
+constexpr qsizetype kDirectConversionChars = 64 * 1024;
 
 /// What a read gathers from each element with the record tag.
 struct Target {
@@ -60,6 +62,9 @@ constexpr size_t kKeptBufferBytes = 64 * 1024;
 QByteArray utf8UpToNul(const QString& xml) {
     const qsizetype nul = xml.indexOf(QChar(u'\0'));
     const QStringView text = QStringView(xml).first(nul < 0 ? xml.size() : nul);
+    // Small texts take the library's conversion as it is: the room it sets aside is small.
+    if (text.size() <= kDirectConversionChars)
+        return text.toUtf8();
     qsizetype length = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();

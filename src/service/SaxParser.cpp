@@ -63,8 +63,9 @@ void onCharacters(void* context, const xmlChar* text, int length) {
     Session& session = sessionOf(context);
     if (session.failed)
         return;
-    if (!session.handler->characters(
-            std::string_view(reinterpret_cast<const char*>(text), size_t(length))))
+    const std::string_view piece(reinterpret_cast<const char*>(text), size_t(length));
+    SaxTextCollector* collector = session.handler->textCollector();
+    if (!(collector ? collector->characters(piece) : session.handler->characters(piece)))
         session.fail();
 }
 

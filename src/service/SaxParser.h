@@ -53,6 +53,8 @@ private:
     const unsigned char** m_attributes;
 };
 
+class SaxTextCollector;
+
 /** @short What a SAX pass reports; a handler returns false to fail the parse. */
 class SaxHandler {
 public:
@@ -60,8 +62,17 @@ public:
     virtual bool endElement(const SaxElement& element) = 0;
     virtual bool characters(std::string_view text) = 0;
 
+    /// Where character data goes instead of characters() while the handler collects it.
+    SaxTextCollector* textCollector() const { return m_textCollector; }
+
 protected:
     ~SaxHandler() = default;
+    /// Sends character data straight to collector (nullptr: to characters() again). A string
+    /// result arrives in hundreds of pieces, one for each escaped markup character.
+    void collectTextInto(SaxTextCollector* collector) { m_textCollector = collector; }
+
+private:
+    SaxTextCollector* m_textCollector = nullptr;
 };
 
 /// One namespace-aware pass over a whole document held in memory, read as wire bytes under

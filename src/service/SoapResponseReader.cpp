@@ -65,6 +65,7 @@ bool SoapResponseReader::read(QByteArrayView body, const OperationMap& operation
     m_state = State::Start;
     m_skipDepth = 0;
     const bool ok = !body.isEmpty() && parseSax(body, *this) && m_state == State::Done;
+    collectTextInto(nullptr);
     m_operation = nullptr;
     m_outputs = nullptr;
     if (!ok)
@@ -142,6 +143,7 @@ bool SoapResponseReader::endElement(const SaxElement& element) {
         if (!m_collector.endElement(element))
             return !m_collector.overflowed();
         m_state = State::Parameters;
+        collectTextInto(nullptr);
         return finishOutput();
     case State::Skip:
         if (--m_skipDepth == 0)
@@ -181,6 +183,7 @@ bool SoapResponseReader::startOutput(const SaxElement& element) {
     m_current = index;
     m_collector.begin();
     m_state = State::Value;
+    collectTextInto(&m_collector);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "extras/mail/CMailMessage.h"
 #include "extras/mail/HeaderEncoding.h"
 #include "extras/mail/MailSink.h"
+#include "extras/mail/SmtpReply.h"
 #include "platform/MessageBox.h"
 
 #include <QElapsedTimer>
@@ -11,7 +12,6 @@
 #include <QHostInfo>
 #include <QTcpSocket>
 
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -53,22 +53,6 @@ std::optional<QHostAddress> resolveIPv4(const QString& name) {
             return address;
     }
     return std::nullopt;
-}
-
-int replyCode(QByteArrayView line) {
-    int code = 0;
-    for (qsizetype i = 0; i < qMin<qsizetype>(3, line.size()) && line[i] >= '0' && line[i] <= '9';
-         ++i)
-        code = code * 10 + (line[i] - '0');
-    return code;
-}
-
-bool isContinuationLine(QByteArrayView line) {
-    return line.size() >= 4 && line[3] == '-';
-}
-
-bool endsWithLineEnd(const QByteArray& buffer, qsizetype used) {
-    return used >= 2 && buffer[used - 2] == '\r' && buffer[used - 1] == '\n';
 }
 
 } // namespace
@@ -115,7 +99,7 @@ bool CMailConnection::Connect(const QString& server, int /*authSelector*/, const
 
 bool CMailConnection::OpenSocket(const QString& server, quint16 port, const QString& localAddress) {
     CloseSocket();
-    m_replyUnfinished = false;
+    m_reply.Reset();
     m_socket = std::make_unique<QTcpSocket>();
     if (!localAddress.isEmpty()) {
         const std::optional<QHostAddress> local = resolveIPv4(localAddress);
@@ -233,82 +217,45 @@ bool CMailConnection::ReadReply(int expectedCode) {
         m_lastError = mail::kErrorConnectionReset;
         return false;
     }
-    QByteArray buffer(mail::kReplyBufferSize, Qt::Uninitialized);
-    qsizetype used = 0;
+    m_reply.Begin();
     QElapsedTimer silence;
     silence.start();
     for (;;) {
         if (m_socket->bytesAvailable() > 0) {
-            if (used == buffer.size()) {
-                if (buffer.size() + mail::kReplyBufferGrowth > mail::kMaxReplySize) {
-                    KeepFailedReply(QByteArrayView(buffer.constData(), used));
-                    m_lastError = mail::kErrorReplyTooLong;
-                    return false;
-                }
-                buffer.resize(buffer.size() + mail::kReplyBufferGrowth);
+            const std::span<char> room = m_reply.Room();
+            if (room.empty()) {
+                KeepFailedReply(m_reply.Gathered());
+                m_lastError = mail::kErrorReplyTooLong;
+                return false;
             }
-            const qint64 got = m_socket->read(buffer.data() + used, buffer.size() - used);
+            const qint64 got = m_socket->read(room.data(), qint64(room.size()));
             if (got < 0) {
-                KeepFailedReply(QByteArrayView(buffer.constData(), used));
+                KeepFailedReply(m_reply.Gathered());
                 TakeSocketError();
                 return false;
             }
-            used += got;
             silence.restart();
-            if (endsWithLineEnd(buffer, used)) {
-                used = DropUnfinishedReply(buffer, used);
-                if (used > 0)
-                    return ExamineReply(QByteArrayView(buffer.constData(), used - 2), expectedCode);
+            if (m_reply.Received(got)) {
+                if (m_reply.Examine(expectedCode, &m_lastReply, &m_lastReplyCode))
+                    return true;
+                m_lastError = mail::kErrorUnexpectedReply;
+                return false;
             }
             continue;
         }
         if (m_socket->state() != QAbstractSocket::ConnectedState) {
-            KeepFailedReply(QByteArrayView(buffer.constData(), used));
+            KeepFailedReply(m_reply.Gathered());
             m_lastError = mail::kErrorConnectionReset;
             return false;
         }
         const qint64 left = m_replyTimeoutMs - silence.elapsed();
         if (left <= 0) {
-            KeepFailedReply(QByteArrayView(buffer.constData(), used));
+            KeepFailedReply(m_reply.Gathered());
             m_lastError = mail::kErrorTimedOut;
             return false;
         }
         m_socket->waitForReadyRead(int(qMin<qint64>(mail::kReplyPollMs, left)));
     }
-}
-
-qsizetype CMailConnection::DropUnfinishedReply(QByteArray& buffer, qsizetype used) {
-    // Lines of a multi-line reply that was accepted early still belong to it.
-    qsizetype start = 0;
-    while (m_replyUnfinished && start < used) {
-        const qsizetype end = buffer.indexOf("\r\n", start);
-        m_replyUnfinished = isContinuationLine(QByteArrayView(buffer).sliced(start, end - start));
-        start = end + 2;
-    }
-    if (start > 0) {
-        std::memmove(buffer.data(), buffer.constData() + start, size_t(used - start));
-        used -= start;
-    }
-    return used;
-}
-
-bool CMailConnection::ExamineReply(QByteArrayView reply, int expectedCode) {
-    const qsizetype lastLine = reply.lastIndexOf("\r\n");
-    m_replyUnfinished = isContinuationLine(lastLine < 0 ? reply : reply.sliced(lastLine + 2));
-    qsizetype start = 0;
-    for (;;) {
-        const QByteArrayView rest = reply.sliced(start);
-        m_lastReply = rest.toByteArray();
-        m_lastReplyCode = replyCode(rest);
-        if (m_lastReplyCode == expectedCode)
-            return true;
-        const qsizetype end = rest.indexOf("\r\n");
-        if (end < 0)
-            break;
-        start += end + 2;
-    }
-    m_lastError = mail::kErrorUnexpectedReply;
-    return false;
 }
 
 void CMailConnection::KeepFailedReply(QByteArrayView received) {

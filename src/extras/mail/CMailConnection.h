@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extras/mail/MailConstants.h"
+#include "extras/mail/SmtpReply.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,8 +55,6 @@ private:
     bool AuthLogin(const QString& user, const QString& password);
     bool SendBytes(QByteArrayView bytes);
     bool MailCommand(QByteArrayView command, int expectedCode);
-    qsizetype DropUnfinishedReply(QByteArray& buffer, qsizetype used);
-    bool ExamineReply(QByteArrayView reply, int expectedCode);
     void KeepFailedReply(QByteArrayView received);
     void TakeSocketError();
     QByteArray EhloName() const;
@@ -68,6 +67,5 @@ private:
     int m_replyTimeoutMs = mail::kReplyTimeoutMs;
     int m_lastReplyCode = 0;
     int m_lastError = 0;
-    /// The last reply ended in a continuation line: its remaining lines are still to come.
-    bool m_replyUnfinished = false;
+    SmtpReplyReader m_reply;
 };
