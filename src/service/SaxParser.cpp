@@ -169,6 +169,10 @@ bool parseSax(QByteArrayView document, SaxHandler& handler) {
     }
     xmlParseDocument(ctxt);
     const bool ok = ctxt->wellFormed && !session.failed;
+    // A document type declaration makes the parser start a tree of its own even here; it is
+    // not freed with the context.
+    xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
     xmlFreeParserCtxt(ctxt);
     return ok;
 }

@@ -216,6 +216,14 @@ TEST(SoapResponseReader, rejects_deep_nesting_and_document_types) {
         listResponse("<GetForumPostListByColumnResult>&secret;</GetForumPostListByColumnResult>"
                      "<totalCount>1</totalCount>");
     EXPECT_FALSE(readAs(LumoraOperation::GetForumPostListByColumn, withEntity).ok);
+
+    // An internal entity makes the parser build a document of its own; under the sanitizers
+    // this case also shows that it is freed.
+    const QByteArray withInternalEntity =
+        "<!DOCTYPE x [<!ENTITY e \"v\">]>" +
+        listResponse("<GetForumPostListByColumnResult>&e;</GetForumPostListByColumnResult>"
+                     "<totalCount>1</totalCount>");
+    EXPECT_FALSE(readAs(LumoraOperation::GetForumPostListByColumn, withInternalEntity).ok);
 }
 
 } // namespace
