@@ -169,8 +169,9 @@ bool parseSax(QByteArrayView document, SaxHandler& handler) {
     }
     xmlParseDocument(ctxt);
     const bool ok = ctxt->wellFormed && !session.failed;
-    // A document type declaration makes the parser start a tree of its own even here; it is
-    // not freed with the context.
+    // Entity declarations make the parser build a document of its own even for SAX, for
+    // example after a broken XML declaration has silenced the refusal of the document type;
+    // the document is the caller's to free.
     xmlFreeDoc(ctxt->myDoc);
     ctxt->myDoc = nullptr;
     xmlFreeParserCtxt(ctxt);

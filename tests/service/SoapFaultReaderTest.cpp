@@ -72,6 +72,8 @@ TEST(SoapFaultReader, fails_on_level_order_repeats_and_unknown_elements) {
             "</soap:Fault></soap:Body></soap:Envelope>",
         "<html><body>Internal error</body></html>",
         "not xml",
+        // the declarations after a broken XML declaration are read, then dropped with it
+        "<?xml ?><!DOCTYPE x [<!ENTITY e \"v\">]>" + fault("soap", code),
     };
     for (const QByteArray& body : cases) {
         SoapFaultInfo info;

@@ -217,13 +217,14 @@ TEST(SoapResponseReader, rejects_deep_nesting_and_document_types) {
                      "<totalCount>1</totalCount>");
     EXPECT_FALSE(readAs(LumoraOperation::GetForumPostListByColumn, withEntity).ok);
 
-    // An internal entity makes the parser build a document of its own; under the sanitizers
-    // this case also shows that it is freed.
-    const QByteArray withInternalEntity =
-        "<!DOCTYPE x [<!ENTITY e \"v\">]>" +
+    // A broken XML declaration silences the parser's callbacks, the refusal of the document
+    // type among them, yet the parser still reads the declarations into a document of its
+    // own (under AddressSanitizer this also checks that nothing of it is left behind).
+    const QByteArray afterBrokenDeclaration =
+        "<?xml ?><!DOCTYPE x [<!ENTITY e \"v\">]>" +
         listResponse("<GetForumPostListByColumnResult>&e;</GetForumPostListByColumnResult>"
                      "<totalCount>1</totalCount>");
-    EXPECT_FALSE(readAs(LumoraOperation::GetForumPostListByColumn, withInternalEntity).ok);
+    EXPECT_FALSE(readAs(LumoraOperation::GetForumPostListByColumn, afterBrokenDeclaration).ok);
 }
 
 } // namespace
