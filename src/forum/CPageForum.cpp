@@ -76,22 +76,22 @@ const ForumPanelSpec& forumPanelSpec(int panelIndex) {
     return kPanels.at(static_cast<size_t>(panelIndex));
 }
 
-CPageForum::CPageForum(const ForumPanelSpec& spec, QWidget* parent)
+CPageForum::CPageForum(const ForumPanelSpec& setup, QWidget* parent)
     : QWidget(parent)
-    , m_spec(spec) {
+    , m_spec(setup) {
     createLabels();
     createExpertsBar();
 
     m_tree = new CCategoryTreeCtrl(this);
-    m_tree->setObjectName(QString::number(spec.tree));
-    m_tree->setRootIsDecorated(spec.treeLines);
+    m_tree->setObjectName(QString::number(setup.tree));
+    m_tree->setRootIsDecorated(setup.treeLines);
     m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FillForumTree(*m_tree, spec.forum);
+    FillForumTree(*m_tree, setup.forum);
     connect(m_tree, &QTreeWidget::itemActivated, this, &CPageForum::onTreeActivated);
 
     m_board = new ThreadBoard(
-        spec.board, this,
+        setup.board, this,
         [this](int page) { LoadThreadList(page, selection().CurrentColumnId, m_listMode); },
         [] { return selection().CurrentColumnId > 0; });
     m_board->browser()->setObjectName(QString::number(IDC_WEB_BROWSER));

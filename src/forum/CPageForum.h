@@ -45,7 +45,7 @@ public:
         ExpertSpecialty = 7,
     };
 
-    CPageForum(const ForumPanelSpec& spec, QWidget* parent);
+    CPageForum(const ForumPanelSpec& setup, QWidget* parent);
     ~CPageForum() override;
 
     /// Refills the experts sidebar from the forum's online experts.

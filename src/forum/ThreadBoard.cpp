@@ -45,34 +45,34 @@ QValidator* digitsOnly(QObject* parent) {
 
 } // namespace
 
-ThreadBoard::ThreadBoard(const ThreadBoardSpec& spec, QWidget* panel, PageLoader loader,
+ThreadBoard::ThreadBoard(const ThreadBoardSpec& setup, QWidget* panel, PageLoader loader,
                          PagingGate gate)
     : QObject(panel)
     , m_panel(panel)
     , m_loader(std::move(loader))
     , m_gate(std::move(gate))
-    , m_list(new ThreadListView(QString::fromLatin1(spec.lastHeader), spec.alternateRows, panel))
+    , m_list(new ThreadListView(QString::fromLatin1(setup.lastHeader), setup.alternateRows, panel))
     , m_browser(new CWebBrowser2(panel))
-    , m_first(makeButton(forumtext::kFirst, spec.first, panel))
-    , m_previous(makeButton(forumtext::kPrevious, spec.previous, panel))
-    , m_current(makeButton(forumtext::kCurrent, spec.current, panel))
-    , m_next(makeButton(forumtext::kNext, spec.next, panel))
-    , m_last(makeButton(forumtext::kLast, spec.last, panel))
-    , m_goTo(makeButton(forumtext::kGoTo, spec.goTo, panel))
+    , m_first(makeButton(forumtext::kFirst, setup.first, panel))
+    , m_previous(makeButton(forumtext::kPrevious, setup.previous, panel))
+    , m_current(makeButton(forumtext::kCurrent, setup.current, panel))
+    , m_next(makeButton(forumtext::kNext, setup.next, panel))
+    , m_last(makeButton(forumtext::kLast, setup.last, panel))
+    , m_goTo(makeButton(forumtext::kGoTo, setup.goTo, panel))
     , m_pageCount(new QLabel(panel))
-    , m_pageEdit(makeEdit(spec.pageEdit, QStringLiteral("Page number"), panel))
-    , m_hiddenEdit(makeEdit(spec.hiddenEdit, QStringLiteral("Last page number"), panel)) {
+    , m_pageEdit(makeEdit(setup.pageEdit, QStringLiteral("Page number"), panel))
+    , m_hiddenEdit(makeEdit(setup.hiddenEdit, QStringLiteral("Last page number"), panel)) {
     // The browser shares the list's place and stays beneath it: a list shown again covers it.
     m_browser->stackUnder(m_list);
-    m_list->setObjectName(QString::number(spec.list));
+    m_list->setObjectName(QString::number(setup.list));
     m_list->setAccessibleName(QStringLiteral("Threads"));
-    m_pageCount->setObjectName(QString::number(spec.pageCount));
-    m_pageCount->setEnabled(spec.pageLabelEnabled);
+    m_pageCount->setObjectName(QString::number(setup.pageCount));
+    m_pageCount->setEnabled(setup.pageLabelEnabled);
     m_pageCount->setTextFormat(Qt::PlainText);
     m_pageCount->setAccessibleName(QStringLiteral("Page count"));
     m_pageEdit->setEnabled(false);
     m_pageEdit->setAlignment(Qt::AlignRight);
-    if (spec.pageEditDigitsOnly)
+    if (setup.pageEditDigitsOnly)
         m_pageEdit->setValidator(digitsOnly(m_pageEdit));
     m_hiddenEdit->setValidator(digitsOnly(m_hiddenEdit));
     m_hiddenEdit->hide();

@@ -48,7 +48,7 @@ public:
     /// Whether the paging buttons may load now.
     using PagingGate = std::function<bool()>;
 
-    ThreadBoard(const ThreadBoardSpec& spec, QWidget* panel, PageLoader loader,
+    ThreadBoard(const ThreadBoardSpec& setup, QWidget* panel, PageLoader loader,
                 PagingGate gate = {});
 
     /// The first step of every load: the list comes back in front of the browser.
