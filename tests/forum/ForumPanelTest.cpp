@@ -224,7 +224,8 @@ TEST_F(ForumPanelTest, experts_fill_the_sidebar_and_failures_are_told) {
         "<NewDataSet><User><ID>9</ID><UserName>eve</UserName><NickName>Eve</NickName><X/>"
         "<Face>3</Face><Credit>90</Credit><Level>2</Level><Specialty>1</Specialty></User>"
         "<User><ID>8</ID><UserName>max</UserName><NickName>Max</NickName><X/>"
-        "<Face>1</Face><Credit>70</Credit><Level>1</Level><Specialty>35</Specialty></User></NewDataSet>");
+        "<Face>1</Face><Credit>70</Credit><Level>1</Level><Specialty>35</Specialty></User></"
+        "NewDataSet>");
     auto panel = makePanel(0);
     COutBarCtrl* bar = panel->expertsBar();
     ASSERT_EQ(bar->GetItemCount(), 2);

@@ -248,7 +248,8 @@ TEST_F(RoutingTest, user_info_and_expert_clicks_open_their_dialogs) {
     m_dialogs.clear();
     m_forum.experts = QStringLiteral(
         "<NewDataSet><User><ID>9</ID><UserName>eve</UserName><NickName>Eve</NickName><X/>"
-        "<Face>3</Face><Credit>90</Credit><Level>2</Level><Specialty>41</Specialty></User></NewDataSet>");
+        "<Face>3</Face><Credit>90</Credit><Level>2</Level><Specialty>41</Specialty></User></"
+        "NewDataSet>");
     CPageForum* program = m_frame->view()->tabCtrl()->forumPanel(kPanelProgram);
     program->LoadExperts();
     closeNextDialog(1055);
