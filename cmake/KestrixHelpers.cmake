@@ -8,6 +8,17 @@ if(KESTRIX_SANITIZE)
     add_compile_options(-fsanitize=${KESTRIX_SANITIZE} -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=${KESTRIX_SANITIZE})
+    # GCC's flow analysis sees uninitialized values in sanitized code that are not there (in
+    # std::regex, for one); the build without sanitizers keeps the warning.
+    target_compile_options(kestrix_warnings INTERFACE
+        $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+    # How the tests run under the sanitizers. The web engine's Chromium frees memory with a
+    # size other than it asked for, which is not ours to fix; deleting one of our polymorphic
+    # objects through the wrong type fails to compile (-Wdelete-non-virtual-dtor).
+    set(KESTRIX_SANITIZER_ENVIRONMENT
+        "ASAN_OPTIONS=new_delete_type_mismatch=0:detect_stack_use_after_return=1"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-suppressions.txt"
+        "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 
 if(KESTRIX_FUZZ)
@@ -67,8 +78,9 @@ function(kestrix_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;${ARG_ENVIRONMENT}")
+    set(environment QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ${ARG_ENVIRONMENT}
+        ${KESTRIX_SANITIZER_ENVIRONMENT})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
     if(ARG_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
