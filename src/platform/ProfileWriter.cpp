@@ -42,48 +42,51 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
     QString path = fileName;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 
-    QList<QString> lines;
+    // Lines are kept as bytes: one in another encoding than UTF-8 (written by hand or by
+    // another program) is read only to find names, and goes back to the file as it came.
+    QList<QByteArray> lines;
     QFile file(path);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxProfileBytes)
             return false;
-        const QString text = QString::fromUtf8(file.readAll());
+        lines = file.readAll().split('\n');
         file.close();
-        for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-            if (line.endsWith(QLatin1Char('\r')))
+        for (QByteArray& line : lines) {
+            if (line.endsWith('\r'))
                 line.chop(1);
-            lines.append(line.toString());
         }
         // The last line end leaves one empty piece behind.
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
     }
 
-    const QString entry = key.trimmed() + QLatin1Char('=') + value;
+    const QByteArray entry = (key.trimmed() + QLatin1Char('=') + value).toUtf8();
     qsizetype sectionLine = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView name = sectionName(lines[i]);
+        const QString line = QString::fromUtf8(lines[i]);
+        const QStringView name = sectionName(line);
         if (!name.isNull() && sameName(name, section)) {
             sectionLine = i;
             break;
         }
     }
     if (sectionLine < 0) {
-        lines.append(QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
+        lines.append((QLatin1Char('[') + section.trimmed() + QLatin1Char(']')).toUtf8());
         lines.append(entry);
     } else {
         // The section runs to the next section line; a new key follows its last non-blank line.
         qsizetype lastContent = sectionLine;
         bool replaced = false;
         for (qsizetype i = sectionLine + 1; i < lines.size(); ++i) {
-            if (!sectionName(lines[i]).isNull())
+            const QString line = QString::fromUtf8(lines[i]);
+            if (!sectionName(line).isNull())
                 break;
-            if (isKeyLine(lines[i], key)) {
+            if (isKeyLine(line, key)) {
                 lines[i] = entry;
                 replaced = true;
                 break;
             }
-            if (!lines[i].trimmed().isEmpty())
+            if (!line.trimmed().isEmpty())
                 lastContent = i;
         }
         if (!replaced)
@@ -91,8 +94,8 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
     }
 
     QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
+    for (const QByteArray& line : lines)
+        bytes += line + "\r\n";
     return writeFileAtomically(path, bytes);
 }
 

@@ -45,6 +45,17 @@ TEST(ProfileWriter, creates_replaces_and_keeps_lines_like_the_system_writer) {
                                         "[SETUP_OPTION]\r\nSETUP_TYPE=\r\n"));
 }
 
+TEST(ProfileWriter, keeps_lines_in_other_encodings_byte_for_byte) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("UserData.ini"));
+    // A section and a key in code page 936, and a byte that is no UTF-8 at all.
+    const QByteArray kept = "[\xd6\xd0\xce\xc4]\r\n\xc3\xfb=\xd6\xb5\r\nx=\xff\r\n";
+    ASSERT_TRUE(writeAll(path, kept + "[PROXY]\r\nTYPE=1\r\n"));
+    EXPECT_TRUE(writeProfileString(QStringLiteral("proxy"), QStringLiteral("type"),
+                                   QStringLiteral("2"), path));
+    EXPECT_EQ(readAll(path), kept + "[PROXY]\r\ntype=2\r\n");
+}
+
 TEST(ProfileWriter, backslash_paths_name_the_current_directory) {
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();
