@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     QFile file(programFilePath());
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered));
     file.write(bytes.data(), bytes.size());
     file.close();
     const QString version = CUpdateChecker::GetOwnFileVersion(file.fileName());

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -169,26 +170,35 @@ std::optional<QByteArray> CUpdateChecker::ReadVersionFile(const QUrl& url) {
 }
 
 QString CUpdateChecker::GetOwnFileVersion(const QString& path) {
+    // Unbuffered: every read goes into the one buffer below, none through a second one.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     const QByteArrayMatcher head(QByteArray(kVersionStamp.data(), kHeadSize));
     const QByteArrayView tail(kVersionStamp.data() + kHeadSize + kFieldBytes, kTailSize);
-    // Each piece starts with the end of the one before, so a stamp across two pieces is found.
-    QByteArray buffer;
+    // One buffer for the whole search, no larger than the file needs. Each piece is read in
+    // after the end of the one before, so a stamp across two pieces is found.
+    constexpr qsizetype kCarried = qsizetype(kStampSize) - 1;
+    const auto piece = qsizetype(qBound<qint64>(kStampSize, file.size(), kReadChunk));
+    QByteArray buffer(kCarried + piece, Qt::Uninitialized);
+    qsizetype filled = 0;
     while (true) {
-        const QByteArray piece = file.read(kReadChunk);
-        if (piece.isEmpty())
+        const qint64 got = file.read(buffer.data() + filled, piece);
+        if (got <= 0)
             return {};
-        buffer += piece;
-        for (qsizetype at = head.indexIn(buffer); at >= 0; at = head.indexIn(buffer, at + 1)) {
-            if (at + qsizetype(kStampSize) > buffer.size())
+        filled += qsizetype(got);
+        const char* bytes = buffer.constData();
+        for (qsizetype at = head.indexIn(bytes, filled); at >= 0;
+             at = head.indexIn(bytes, filled, at + 1)) {
+            if (at + qsizetype(kStampSize) > filled)
                 break;
-            const char* fields = buffer.constData() + at + kHeadSize;
+            const char* fields = bytes + at + kHeadSize;
             if (QByteArrayView(fields + kFieldBytes, kTailSize) == tail)
                 return formatVersion(fields);
         }
-        buffer = buffer.right(qsizetype(kStampSize) - 1);
+        const qsizetype carried = qMin(kCarried, filled);
+        std::memmove(buffer.data(), bytes + filled - carried, size_t(carried));
+        filled = carried;
     }
 }
 

@@ -42,8 +42,8 @@ TEST(CompareVersions, reads_one_to_four_decimal_fields) {
 
 // A file with a version stamp: its marks and fields put together here, so the test program
 // itself holds no complete stamp but its own.
-QByteArray stampedFile(quint16 a, quint16 b, quint16 c, quint16 d) {
-    QByteArray bytes(5000, 'x');
+QByteArray stampedFile(quint16 a, quint16 b, quint16 c, quint16 d, qsizetype before = 5000) {
+    QByteArray bytes(before, 'x');
     bytes += "<KestrixFileVersion>";
     for (quint16 field : {a, b, c, d}) {
         bytes += char(field & 0xff);
@@ -66,6 +66,11 @@ TEST(GetOwnFileVersion, formats_the_stamped_fields) {
         {stampedFile(0, 0, 0, 0), ""},
         {QByteArray("<KestrixFileVersion>12345678</Kestrix"), ""},
         {QByteArray(20000, 'y'), ""},
+        // Large files are read in pieces of 1 MiB: stamps across and just after a piece's end.
+        {stampedFile(5, 6, 7, 8, 1024 * 1024 - 20), "5.6.7.8"},
+        {stampedFile(9, 8, 7, 6, 1024 * 1024 - 1), "9.8.7.6"},
+        {stampedFile(4, 3, 2, 1, 2 * 1024 * 1024 + 3), "4.3.2.1"},
+        {QByteArray(1024 * 1024, 'z') + "<KestrixFileVersion>", ""},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("program"));
