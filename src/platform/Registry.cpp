@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <utility>
@@ -92,21 +93,42 @@ HiveKey& keyForValues(Hive& hive, const QString& path) {
     return ensureKey(hive, path); // only the root's own values reach here
 }
 
+// Whether the string or byte array next in the stream has the bytes its length claims.
+// QDataStream makes room for the claimed length (up to a few MiB at a time) before it finds
+// the bytes missing, so a damaged length is caught here first.
+bool nextFieldFits(QDataStream& in) {
+    constexpr quint32 kNullField = 0xffffffff;
+    uchar length[sizeof(quint32)];
+    QIODevice* device = in.device();
+    if (device->peek(reinterpret_cast<char*>(length), sizeof length) != sizeof length)
+        return false;
+    const quint32 claimed = qFromBigEndian<quint32>(length);
+    return claimed == kNullField || claimed <= device->bytesAvailable() - qint64(sizeof length);
+}
+
 std::optional<Hive> parseHive(const QByteArray& bytes) {
     if (!bytes.startsWith(kHiveMagic))
         return std::nullopt;
-    QDataStream in(bytes.mid(kHiveMagicSize));
+    QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
+    in.skipRawData(int(kHiveMagicSize));
     Hive hive;
     quint32 keyCount = 0;
     in >> keyCount;
     for (quint32 k = 0; k < keyCount && in.status() == QDataStream::Ok; ++k) {
         HiveKey key;
         quint32 valueCount = 0;
+        if (!nextFieldFits(in))
+            return std::nullopt;
         in >> key.path >> valueCount;
         for (quint32 v = 0; v < valueCount && in.status() == QDataStream::Ok; ++v) {
             HiveValue value;
-            in >> value.name >> value.type >> value.data;
+            if (!nextFieldFits(in))
+                return std::nullopt;
+            in >> value.name >> value.type;
+            if (!nextFieldFits(in))
+                return std::nullopt;
+            in >> value.data;
             key.values.append(std::move(value));
         }
         hive.keys.append(std::move(key));
@@ -133,16 +155,20 @@ LoadedHive loadHive(RegistryRoot root) {
     QFile file(hivePath(root));
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the bytes go straight into the one buffer below.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {HiveState::Unreadable, {}};
-    // Read in steps: a buffer of the largest size for every small hive would cost more than
-    // the hive itself.
+    // Read in steps no larger than the file says it is, one byte more to see its end: a
+    // buffer of the largest size for every small hive would cost more than the hive itself.
+    const qint64 step = qBound<qint64>(1, file.size() + 1, kHiveReadStep);
     QByteArray bytes;
     while (bytes.size() <= kMaxHiveBytes) {
-        const QByteArray step = file.read(kHiveReadStep);
-        if (step.isEmpty())
+        const qsizetype had = bytes.size();
+        bytes.resize(had + step);
+        const qint64 got = file.read(bytes.data() + had, step);
+        bytes.resize(had + qMax<qint64>(got, 0));
+        if (got <= 0)
             break;
-        bytes += step;
     }
     if (file.error() != QFileDevice::NoError)
         return {HiveState::Unreadable, {}};

@@ -146,6 +146,57 @@ TEST_F(RegistryTest, replaces_the_hive_whole_never_in_place) {
     EXPECT_EQ(QDir(registryDirectory()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+TEST_F(RegistryTest, reads_large_hives_whole_and_refuses_oversized_ones) {
+    std::optional<RegistryKey> key = RegistryKey::create(RegistryRoot::LocalMachine, kKey);
+    ASSERT_TRUE(key);
+    for (const qsizetype size : {qsizetype(65535), qsizetype(65536), qsizetype(300001)}) {
+        QByteArray value(size, 'v');
+        value[size - 1] = 'e';
+        ASSERT_TRUE(key->setValue(QStringLiteral("Big"), RegistryValueType::Binary, value));
+        const RegistryQuery query = key->queryValue(QStringLiteral("Big"), size);
+        EXPECT_EQ(query.status, RegistryStatus::Ok) << size;
+        EXPECT_EQ(query.data, value) << size;
+    }
+
+    // Bytes after a hive, a few or more than the 8 MiB a hive may have, leave it no hive.
+    for (const qsizetype extra : {qsizetype(1), qsizetype(8 * 1024 * 1024)}) {
+        QFile file(hivePath(RegistryRoot::LocalMachine));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(QByteArray(extra, '\0'));
+        file.close();
+        EXPECT_FALSE(RegistryKey::open(RegistryRoot::LocalMachine, kKey)) << extra;
+    }
+}
+
+TEST_F(RegistryTest, refuses_a_hive_whose_lengths_claim_more_than_it_holds) {
+    ASSERT_TRUE(QDir().mkpath(registryDirectory()));
+    // One key "K" (as UTF-16) with one value "V" of four bytes; each case damages one length.
+    const QByteArray key = bytes({0, 0, 0, 2, 0, 'K'});
+    const QByteArray name = bytes({0, 0, 0, 2, 0, 'V'});
+    const QByteArray type = bytes({0, 0, 0, 3});
+    const QByteArray data = bytes({0, 0, 0, 4}) + "data";
+    const QByteArray one = bytes({0, 0, 0, 1});
+    const QByteArray huge = bytes({0x7f, 0xff, 0xff, 0xfe});
+    const QByteArray hives[] = {
+        key + one + name + type + data,
+        huge + bytes({0, 'K'}) + one + name + type + data,
+        key + one + huge + bytes({0, 'V'}) + type + data,
+        key + one + name + type + bytes({0, 0, 0, 5}) + "data",
+    };
+    for (size_t i = 0; i < std::size(hives); ++i) {
+        QFile file(hivePath(RegistryRoot::LocalMachine));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("KXHIVE01" + one + hives[i]);
+        file.close();
+        const std::optional<RegistryKey> opened =
+            RegistryKey::open(RegistryRoot::LocalMachine, QStringLiteral("K"));
+        EXPECT_EQ(opened.has_value(), i == 0) << i;
+        if (opened) {
+            EXPECT_EQ(opened->queryValue(QStringLiteral("V"), 4).data, "data");
+        }
+    }
+}
+
 TEST_F(RegistryTest, moves_a_damaged_hive_aside_instead_of_overwriting_it) {
     ASSERT_TRUE(QDir().mkpath(registryDirectory()));
     const QString hive = hivePath(RegistryRoot::LocalMachine);
