@@ -51,7 +51,7 @@ Folders& folders() {
 
 void writeFile(const QString& path, QByteArrayView bytes) {
     QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered));
     file.write(bytes.data(), bytes.size());
 }
 
