@@ -43,24 +43,37 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 
     // Lines are kept as bytes: one in another encoding than UTF-8 (written by hand or by
-    // another program) is read only to find names, and goes back to the file as it came.
-    QList<QByteArray> lines;
+    // another program) is read only to find names, and goes back to the file as it came. They
+    // are views into what was read, and into the new lines below.
+    QByteArray content;
+    QList<QByteArrayView> lines;
     QFile file(path);
     if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxProfileBytes)
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+            file.size() > kMaxProfileBytes)
             return false;
-        lines = file.readAll().split('\n');
+        content = file.readAll();
         file.close();
-        for (QByteArray& line : lines) {
+        lines.reserve(content.count('\n') + 1);
+        for (qsizetype start = 0;;) {
+            const qsizetype end = content.indexOf('\n', start);
+            QByteArrayView line =
+                QByteArrayView(content).sliced(start, (end < 0 ? content.size() : end) - start);
             if (line.endsWith('\r'))
                 line.chop(1);
+            lines.append(line);
+            if (end < 0)
+                break;
+            start = end + 1;
         }
         // The last line end leaves one empty piece behind.
-        if (!lines.isEmpty() && lines.last().isEmpty())
+        if (lines.last().isEmpty())
             lines.removeLast();
     }
 
     const QByteArray entry = (key.trimmed() + QLatin1Char('=') + value).toUtf8();
+    const QByteArray newSection =
+        (QLatin1Char('[') + section.trimmed() + QLatin1Char(']')).toUtf8();
     qsizetype sectionLine = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = QString::fromUtf8(lines[i]);
@@ -71,7 +84,7 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
         }
     }
     if (sectionLine < 0) {
-        lines.append((QLatin1Char('[') + section.trimmed() + QLatin1Char(']')).toUtf8());
+        lines.append(newSection);
         lines.append(entry);
     } else {
         // The section runs to the next section line; a new key follows its last non-blank line.
@@ -94,8 +107,11 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
     }
 
     QByteArray bytes;
-    for (const QByteArray& line : lines)
-        bytes += line + "\r\n";
+    bytes.reserve(content.size() + entry.size() + newSection.size() + 2 * lines.size());
+    for (const QByteArrayView line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
     return writeFileAtomically(path, bytes);
 }
 

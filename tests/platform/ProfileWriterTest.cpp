@@ -45,6 +45,32 @@ TEST(ProfileWriter, creates_replaces_and_keeps_lines_like_the_system_writer) {
                                         "[SETUP_OPTION]\r\nSETUP_TYPE=\r\n"));
 }
 
+TEST(ProfileWriter, ends_every_line_as_the_file_ended_it_but_the_last) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("UserData.ini"));
+    struct Case {
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"", "[S]\r\nk=v\r\n"},
+        {"a", "a\r\n[S]\r\nk=v\r\n"},
+        {"a\r", "a\r\n[S]\r\nk=v\r\n"},
+        {"a\n\r", "a\r\n[S]\r\nk=v\r\n"},
+        {"a\n\n", "a\r\n\r\n[S]\r\nk=v\r\n"},
+        {"\n", "\r\n[S]\r\nk=v\r\n"},
+        {"a\r\r\nb", "a\r\r\nb\r\n[S]\r\nk=v\r\n"},
+        {"[s]\nK=old\r\nz\n", "[s]\r\nk=v\r\nz\r\n"},
+        {"[s]\n\nx=1\n\n\n[t]", "[s]\r\n\r\nx=1\r\nk=v\r\n\r\n\r\n[t]\r\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeAll(path, c.before));
+        EXPECT_TRUE(writeProfileString(QStringLiteral("S"), QStringLiteral("k"),
+                                       QStringLiteral("v"), path));
+        EXPECT_EQ(readAll(path), c.after) << c.before.toStdString();
+    }
+}
+
 TEST(ProfileWriter, keeps_lines_in_other_encodings_byte_for_byte) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("UserData.ini"));
