@@ -41,26 +41,33 @@ QString filePath() {
     return folder->filePath(QStringLiteral("UserData.ini"));
 }
 
+// Unbuffered: the bytes go straight between the file and the one array.
 QByteArray readFile(const QString& path) {
     QFile file(path);
-    check(file.open(QIODevice::ReadOnly));
+    check(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     return file.readAll();
 }
 
 /// The lines as the writer splits them: at line feeds, one carriage return before each
 /// dropped; what follows the last line feed is a line only when something but that is left.
-QList<QByteArray> linesOf(const QByteArray& text) {
-    QList<QByteArray> lines = text.split('\n');
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+QList<QByteArrayView> linesOf(const QByteArray& text) {
+    QList<QByteArrayView> lines;
+    lines.reserve(text.count('\n') + 1);
+    for (qsizetype start = 0;;) {
+        const qsizetype end = text.indexOf('\n', start);
+        const QByteArrayView piece =
+            QByteArrayView(text).sliced(start, (end < 0 ? text.size() : end) - start);
+        lines.append(piece.endsWith('\r') ? piece.chopped(1) : piece);
+        if (end < 0)
+            break;
+        start = end + 1;
     }
-    if (!lines.isEmpty() && lines.last().isEmpty())
+    if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }
 
-bool isKeyLine(const QByteArray& bytes, const QString& key) {
+bool isKeyLine(QByteArrayView bytes, const QString& key) {
     const QString line = QString::fromUtf8(bytes);
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     return equals >= 0 &&
@@ -71,7 +78,7 @@ bool isKeyLine(const QByteArray& bytes, const QString& key) {
 /// "[section]", both names compared without regard to case and blanks around them.
 QString readBack(const QByteArray& text, const QString& section, const QString& key) {
     bool inSection = false;
-    for (const QByteArray& bytes : linesOf(text)) {
+    for (const QByteArrayView bytes : linesOf(text)) {
         const QString line = QString::fromUtf8(bytes);
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('['))) {
@@ -103,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = filePath();
     {
         QFile file(path);
-        check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        check(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered));
         file.write(before);
     }
     if (!platform::writeProfileString(section, key, value, path))
@@ -113,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(readBack(after, section, key) == value);
     // The old lines follow one another as they were, but that one line of the key may have
     // become the new line, and the new line (with its section line) may have come in between.
-    const QList<QByteArray> old = linesOf(before);
-    const QList<QByteArray> now = linesOf(after);
+    const QList<QByteArrayView> old = linesOf(before);
+    const QList<QByteArrayView> now = linesOf(after);
     const QByteArray written = (key.trimmed() + QLatin1Char('=') + value).toUtf8();
     const QByteArray sectionLine = ('[' + section.trimmed() + ']').toUtf8();
     qsizetype i = 0;
