@@ -101,6 +101,9 @@ function(kestrix_add_fuzz name)
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    # The harness's own comparisons check results against references; traced, they steer
+    # nothing and cost more than the code under test. Its branches still count as coverage.
+    target_compile_options(${name} PRIVATE -fno-sanitize-coverage=trace-cmp)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kestrix_warnings)
 endfunction()
