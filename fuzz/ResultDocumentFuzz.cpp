@@ -1,7 +1,7 @@
 // libFuzzer entry that reads result documents two ways and compares: the reader the client
 // uses (a DOM for documents of the plain shape, else the streaming pass) and a libxml2 tree
-// loaded without blank nodes. The first byte chooses the document kind; the rest is the
-// document's text as UTF-8.
+// loaded without blank nodes, parsed once for the records and the user id. The first byte chooses
+// the document kind; the rest is the document's text as UTF-8.
 
 #include "DomReference.h"
 #include "service/ResultDocument.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
         }
     }
-    if (readUserId(xml) != reference::userId(xml))
+    if (readUserId(xml) != expected.userId)
         __builtin_trap();
     return 0;
 }

@@ -47,6 +47,14 @@ QString textOf(xmlNode* node) {
     return text;
 }
 
+std::optional<int> userIdOf(xmlDoc* doc) {
+    std::vector<xmlNode*> found;
+    collect(xmlDocGetRootElement(doc), "PKID", found);
+    if (found.empty())
+        return std::nullopt;
+    return atoiLike(textOf(found.front()));
+}
+
 } // namespace
 
 Reading read(const QString& xml, DocumentKind kind) {
@@ -55,6 +63,7 @@ Reading read(const QString& xml, DocumentKind kind) {
     if (!doc)
         return result;
     result.loaded = true;
+    result.userId = userIdOf(doc.get());
     const DocumentShape shape = documentShape(kind);
     std::vector<xmlNode*> found;
     collect(xmlDocGetRootElement(doc.get()), shape.recordTag, found);
@@ -74,13 +83,7 @@ Reading read(const QString& xml, DocumentKind kind) {
 
 std::optional<int> userId(const QString& xml) {
     const DocPtr doc = load(xml);
-    if (!doc)
-        return std::nullopt;
-    std::vector<xmlNode*> found;
-    collect(xmlDocGetRootElement(doc.get()), "PKID", found);
-    if (found.empty())
-        return std::nullopt;
-    return atoiLike(textOf(found.front()));
+    return doc ? userIdOf(doc.get()) : std::nullopt;
 }
 
 } // namespace reference

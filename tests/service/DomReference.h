@@ -15,6 +15,7 @@ namespace reference {
 struct Reading {
     bool loaded = false;
     std::vector<std::vector<QString>> records; ///< each with the kind's field slots
+    std::optional<int> userId;                 ///< as userId() reads it, from the same tree
 };
 
 Reading read(const QString& xml, DocumentKind kind);
