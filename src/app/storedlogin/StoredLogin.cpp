@@ -28,6 +28,15 @@ QByteArray upToFirstZero(const QByteArray& bytes) {
     return zero < 0 ? bytes : bytes.left(zero);
 }
 
+/// The text of a value read into the buffer of kStoredValueBufferSize bytes: up to its first
+/// zero byte. A value that fills the buffer without one has no end inside it and counts as
+/// unreadable, as a value too long for the buffer does.
+std::optional<QByteArray> bufferText(const platform::RegistryQuery& query) {
+    if (!query.ok() || (query.data.size() >= kStoredValueBufferSize && !query.data.contains('\0')))
+        return std::nullopt;
+    return upToFirstZero(query.data);
+}
+
 /// A field of the record: its bytes up to the first zero, never past the field's end.
 QByteArray recordField(const QByteArray& record, int offset) {
     return upToFirstZero(record.mid(offset, kLoginFieldSize));
@@ -68,9 +77,10 @@ StoredLogin loadFromRegistry(const RegistryKey& key) {
     login.outcome = StoredLoginOutcome::KeyWithoutLogin;
     const platform::RegistryQuery name =
         key.queryValue(QLatin1String(kStoredUserNameValue), kStoredValueBufferSize);
-    if (!name.ok())
+    const std::optional<QByteArray> nameText = bufferText(name);
+    if (!nameText)
         return login;
-    const std::optional<QString> userName = storedText(upToFirstZero(name.data));
+    const std::optional<QString> userName = storedText(*nameText);
     if (!userName || userName->isEmpty())
         return login;
     login.outcome = StoredLoginOutcome::NameWithoutPassword;
@@ -78,7 +88,7 @@ StoredLogin loadFromRegistry(const RegistryKey& key) {
 
     const platform::RegistryQuery password =
         key.queryValue(QLatin1String(kStoredPasswordValue), kStoredValueBufferSize);
-    const QByteArray scrambled = password.ok() ? upToFirstZero(password.data) : QByteArray();
+    const QByteArray scrambled = bufferText(password).value_or(QByteArray());
     if (scrambled.isEmpty())
         return login;
     login.outcome = StoredLoginOutcome::ReadFromRegistry;

@@ -118,9 +118,11 @@ TEST_F(StoredLoginTest, saves_registry_values_and_record_bit_for_bit) {
 
 TEST_F(StoredLoginTest, registry_key_without_a_user_name_is_a_store_without_login) {
     const QByteArray longName = QByteArray(kStoredValueBufferSize, 'n') + '\0';
+    // Filling the whole buffer, with no zero byte to end the text inside it.
+    const QByteArray unended = QByteArray(kStoredValueBufferSize, 'n');
     for (const std::optional<QByteArray>& userName :
          {std::optional<QByteArray>(), std::optional<QByteArray>(QByteArray(1, '\0')),
-          std::optional<QByteArray>(longName)}) {
+          std::optional<QByteArray>(longName), std::optional<QByteArray>(unended)}) {
         deleteRegistryKey(RegistryRoot::LocalMachine, kKeyPath);
         ASSERT_TRUE(RegistryKey::create(RegistryRoot::LocalMachine, kKeyPath));
         if (userName)
@@ -136,9 +138,10 @@ TEST_F(StoredLoginTest, registry_key_without_a_user_name_is_a_store_without_logi
 TEST_F(StoredLoginTest, user_name_without_readable_password_stops_with_the_name) {
     const QByteArray overLimit = scrambled(QStringLiteral("pw")) + QByteArray(90, 'x') + '\0';
     ASSERT_EQ(overLimit.size(), kStoredValueBufferSize + 1);
+    const QByteArray unended = overLimit.chopped(1);
     for (const std::optional<QByteArray>& password :
          {std::optional<QByteArray>(), std::optional<QByteArray>(QByteArray(1, '\0')),
-          std::optional<QByteArray>(overLimit)}) {
+          std::optional<QByteArray>(overLimit), std::optional<QByteArray>(unended)}) {
         deleteRegistryKey(RegistryRoot::LocalMachine, kKeyPath);
         setRegistryValue(kUserNameValue, QByteArray("demo\0", 5));
         if (password)
