@@ -82,18 +82,36 @@ qsizetype characterEnd(QByteArrayView text, qsizetype at) {
     return end;
 }
 
-QByteArray qEncoded(QByteArrayView bytes, bool inPhrase) {
-    QByteArray out;
+bool isQSafe(uchar byte, bool inPhrase) {
+    return inPhrase ? isPhraseSafe(byte) : isTextSafe(byte);
+}
+
+// Appends the "Q" encoding of the bytes to the word being built, without a copy of their own.
+void appendQEncoded(QByteArray& out, QByteArrayView bytes, bool inPhrase) {
     for (const char c : bytes) {
         const auto byte = static_cast<uchar>(c);
         if (byte == ' ')
             out.append('_');
-        else if (inPhrase ? isPhraseSafe(byte) : isTextSafe(byte))
+        else if (isQSafe(byte, inPhrase))
             out.append(c);
         else
             appendEscape(out, '=', byte);
     }
+}
+
+QByteArray qEncoded(QByteArrayView bytes, bool inPhrase) {
+    QByteArray out;
+    appendQEncoded(out, bytes, inPhrase);
     return out;
+}
+
+qsizetype qEncodedSize(QByteArrayView bytes, bool inPhrase) {
+    qsizetype size = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<uchar>(c);
+        size += byte == ' ' || isQSafe(byte, inPhrase) ? 1 : 3;
+    }
+    return size;
 }
 
 QByteArray percentEncoded(QByteArrayView bytes) {
@@ -278,7 +296,8 @@ void HeaderField::AppendEncodedWords(QByteArrayView text, QByteArrayView charset
     qsizetype at = 0;
     while (at < text.size()) {
         qsizetype next = characterEnd(text, at);
-        QByteArray payload = qEncoded(text.sliced(at, next - at), inPhrase);
+        QByteArray payload;
+        appendQEncoded(payload, text.sliced(at, next - at), inPhrase);
         // The word fills what is left of this line, or a new line when not even one
         // character fits here (Put folds then, as the word is longer than that room).
         qsizetype room = qMin(m_lineLimit, kMaxEncodedLineLength) - LineLength() - 1;
@@ -288,10 +307,10 @@ void HeaderField::AppendEncodedWords(QByteArrayView text, QByteArrayView charset
         at = next;
         while (at < text.size()) {
             next = characterEnd(text, at);
-            const QByteArray more = qEncoded(text.sliced(at, next - at), inPhrase);
-            if (payload.size() + more.size() > room)
+            const QByteArrayView character = text.sliced(at, next - at);
+            if (payload.size() + qEncodedSize(character, inPhrase) > room)
                 break;
-            payload += more;
+            appendQEncoded(payload, character, inPhrase);
             at = next;
         }
         Put(open + payload + "?=", Gap::Blank, kMaxEncodedLineLength);
