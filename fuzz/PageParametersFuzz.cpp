@@ -2,12 +2,11 @@
 // string or a form body, read by the same parser the server uses and handed to the page. The
 // first byte chooses the page (thread page, award form, award submission) and whether the
 // address of a thread its asker may award comes first, so the fuzzer reaches past the checks
-// of the address. The pages run on a demo forum in memory; whatever an input changed in it (an
-// award that went through) is undone by applying its changes inverted, so every input meets the
-// same forum. Changes, not a copy of the database: a database copied back makes the connection
-// read its schema and prepare every statement again, a copy of every row costs still more. The
-// harness applies them itself with statements prepared once, as SQLite's own apply sets a
-// pragma that expires every prepared statement of the connection.
+// of the address. The pages run on a demo forum in memory; every row an input changed (an
+// award that went through) is put back from an undo log, so every input meets the same forum.
+// The log is kept by SQLite's pre-update hook and applied with statements prepared once:
+// a database copied back makes the connection read its schema and prepare every statement
+// again, and SQLite's session extension prepares statements of its own on every use.
 
 #include "Database.h"
 #include "ForumStore.h"
@@ -35,17 +34,70 @@ void check(bool condition) {
 }
 
 struct Table {
+    std::string name;
     std::vector<std::string> columns; // in the order of the table's rows
+};
+
+/// One row change as the undo needs it: the row it left behind (by rowid) and, for an update
+/// or a delete, the row as it was.
+struct Change {
+    const Table* table = nullptr;
+    int operation = 0;
+    sqlite3_int64 rowid = 0;               // of the row after the change
+    std::vector<sqlite3_value*> oldValues; // owned copies
 };
 
 struct Forum {
     std::unique_ptr<lumora::Connection> db;
     std::map<std::string, Table, std::less<>> tables;
     std::map<std::string, sqlite3_stmt*> statements; // the undoing statements, by their SQL
-    sqlite3_session* changes = nullptr;              // what changed since the forum was seeded
+    std::vector<Change> pending;                     // changes of the transaction under way
+    std::vector<Change> committed;                   // changes since the forum was seeded
+    bool undoing = false;
     std::string address;       // the award address of one open thread with replies, as its asker
     std::int64_t threadId = 0; // that thread
 };
+
+void release(std::vector<Change>& changes) {
+    for (Change& change : changes) {
+        for (sqlite3_value* value : change.oldValues)
+            sqlite3_value_free(value);
+    }
+    changes.clear();
+}
+
+void noteChange(void* context, sqlite3* db, int operation, const char* database, const char* table,
+                sqlite3_int64, sqlite3_int64 newRowid) {
+    auto& forum = *static_cast<Forum*>(context);
+    if (forum.undoing)
+        return;
+    check(std::string_view(database) == "main");
+    const auto found = forum.tables.find(std::string_view(table));
+    check(found != forum.tables.end() &&
+          sqlite3_preupdate_count(db) == int(found->second.columns.size()));
+    Change change{&found->second, operation, newRowid, {}};
+    if (operation != SQLITE_INSERT) {
+        for (int c = 0; c < sqlite3_preupdate_count(db); ++c) {
+            sqlite3_value* value = nullptr;
+            check(sqlite3_preupdate_old(db, c, &value) == SQLITE_OK);
+            change.oldValues.push_back(sqlite3_value_dup(value));
+            check(change.oldValues.back() != nullptr);
+        }
+    }
+    forum.pending.push_back(std::move(change));
+}
+
+int noteCommit(void* context) {
+    auto& forum = *static_cast<Forum*>(context);
+    for (Change& change : forum.pending)
+        forum.committed.push_back(std::move(change));
+    forum.pending.clear();
+    return 0;
+}
+
+void noteRollback(void* context) {
+    release(static_cast<Forum*>(context)->pending);
+}
 
 std::unique_ptr<lumora::Connection> demoForum() {
     std::string error;
@@ -53,11 +105,6 @@ std::unique_ptr<lumora::Connection> demoForum() {
     check(connection && lumora::migrateSchema(*connection, error) &&
           lumora::seedDemo(*connection, kNow, error));
     return connection;
-}
-
-void recordChanges(Forum& forum) {
-    check(sqlite3session_create(forum.db->handle(), "main", &forum.changes) == SQLITE_OK &&
-          sqlite3session_attach(forum.changes, nullptr) == SQLITE_OK);
 }
 
 sqlite3_stmt* statement(Forum& forum, const std::string& sql) {
@@ -69,80 +116,44 @@ sqlite3_stmt* statement(Forum& forum, const std::string& sql) {
     return prepared;
 }
 
-/// Puts back one row as the inverted change describes it: an insert of its old values, a
-/// delete of a row that was not there, or its changed columns set back.
-void undoChange(Forum& forum, sqlite3_changeset_iter* change) {
-    const char* name = nullptr;
-    int columnCount = 0;
-    int operation = 0;
-    check(sqlite3changeset_op(change, &name, &columnCount, &operation, nullptr) == SQLITE_OK);
-    unsigned char* isKey = nullptr;
-    check(sqlite3changeset_pk(change, &isKey, nullptr) == SQLITE_OK);
-    const auto table = forum.tables.find(std::string_view(name));
-    check(table != forum.tables.end() && int(table->second.columns.size()) == columnCount);
-    const std::vector<std::string>& columns = table->second.columns;
-
+/// Puts one row back: removes a row that was inserted, inserts one that was deleted, or sets
+/// every column of an updated row back.
+void undoChange(Forum& forum, const Change& change) {
+    const std::string table = "main.\"" + change.table->name + '"';
+    const std::vector<std::string>& columns = change.table->columns;
     std::string sql;
-    std::vector<sqlite3_value*> values;
-    const auto value = [&](int column, bool newValue) {
-        sqlite3_value* found = nullptr;
-        check((newValue ? sqlite3changeset_new : sqlite3changeset_old)(change, column, &found) ==
-              SQLITE_OK);
-        return found;
-    };
-    std::string where;
-    for (int c = 0; c < columnCount && operation != SQLITE_INSERT; ++c) {
-        if (isKey[c] != 0) {
-            values.push_back(value(c, false));
-            where += (where.empty() ? " WHERE " : " AND ") + columns[size_t(c)] + " = ?" +
-                     std::to_string(values.size());
-        }
-    }
-    if (operation == SQLITE_INSERT) {
-        sql = "INSERT INTO " + std::string(name) + " VALUES (";
-        for (int c = 0; c < columnCount; ++c) {
-            values.push_back(value(c, true));
-            sql += (c == 0 ? "?" : ", ?") + std::to_string(c + 1);
-        }
-        sql += ')';
-    } else if (operation == SQLITE_DELETE) {
-        sql = "DELETE FROM " + std::string(name) + where;
+    if (change.operation == SQLITE_INSERT) {
+        sql = "DELETE FROM " + table + " WHERE rowid = ?1";
+    } else if (change.operation == SQLITE_DELETE) {
+        sql = "INSERT INTO " + table + " VALUES (";
+        for (size_t c = 1; c <= columns.size(); ++c)
+            sql += '?' + std::to_string(c) + (c < columns.size() ? ", " : ")");
     } else {
-        check(operation == SQLITE_UPDATE);
-        std::string set;
-        for (int c = 0; c < columnCount; ++c) {
-            if (sqlite3_value* changed = value(c, true)) {
-                values.push_back(changed);
-                set += (set.empty() ? " SET " : ", ") + columns[size_t(c)] + " = ?" +
-                       std::to_string(values.size());
-            }
-        }
-        sql = "UPDATE " + std::string(name) + set + where;
+        check(change.operation == SQLITE_UPDATE);
+        sql = "UPDATE " + table + " SET ";
+        for (size_t c = 1; c <= columns.size(); ++c)
+            sql += '"' + columns[c - 1] + "\" = ?" + std::to_string(c) + ", ";
+        sql.resize(sql.size() - 2);
+        sql += " WHERE rowid = ?" + std::to_string(columns.size() + 1);
     }
     sqlite3_stmt* undo = statement(forum, sql);
-    for (size_t i = 0; i < values.size(); ++i)
-        check(sqlite3_bind_value(undo, int(i + 1), values[i]) == SQLITE_OK);
+    for (size_t c = 0; c < change.oldValues.size(); ++c)
+        check(sqlite3_bind_value(undo, int(c + 1), change.oldValues[c]) == SQLITE_OK);
+    if (change.operation != SQLITE_DELETE) {
+        const int rowidSlot = change.operation == SQLITE_INSERT ? 1 : int(columns.size() + 1);
+        check(sqlite3_bind_int64(undo, rowidSlot, change.rowid) == SQLITE_OK);
+    }
     check(sqlite3_step(undo) == SQLITE_DONE && sqlite3_changes(forum.db->handle()) == 1);
     sqlite3_reset(undo);
     sqlite3_clear_bindings(undo);
 }
 
 void restore(Forum& forum) {
-    int size = 0;
-    void* changeset = nullptr;
-    check(sqlite3session_changeset(forum.changes, &size, &changeset) == SQLITE_OK);
-    sqlite3session_delete(forum.changes);
-    int undoSize = 0;
-    void* undo = nullptr;
-    check(sqlite3changeset_invert(size, changeset, &undoSize, &undo) == SQLITE_OK);
-    sqlite3_changeset_iter* change = nullptr;
-    check(sqlite3changeset_start(&change, undoSize, undo) == SQLITE_OK);
-    while (sqlite3changeset_next(change) == SQLITE_ROW)
-        undoChange(forum, change);
-    check(sqlite3changeset_finalize(change) == SQLITE_OK);
-    sqlite3_free(undo);
-    sqlite3_free(changeset);
-    recordChanges(forum);
+    forum.undoing = true;
+    for (auto change = forum.committed.rbegin(); change != forum.committed.rend(); ++change)
+        undoChange(forum, *change);
+    forum.undoing = false;
+    release(forum.committed);
     lumora::Statement ended = forum.db->prepare("SELECT ended FROM threads WHERE id = ?1");
     ended.bind(1, forum.threadId);
     check(ended.step() && ended.integer(0) == 0);
@@ -150,17 +161,19 @@ void restore(Forum& forum) {
 
 Forum& forum() {
     static Forum* instance = [] {
-        auto* made = new Forum{demoForum(), {}, {}, nullptr, {}, 0};
+        auto* made = new Forum{demoForum(), {}, {}, {}, {}, false, {}, 0};
         std::vector<std::string> names;
         lumora::Statement tables =
             made->db->prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
         while (tables.step())
             names.push_back(tables.text(0));
         for (const std::string& name : names) {
+            Table& table = made->tables[name];
+            table.name = name;
             lumora::Statement columns = made->db->prepare("SELECT name FROM pragma_table_info('" +
                                                           name + "') ORDER BY cid");
             while (columns.step())
-                made->tables[name].columns.push_back(columns.text(0));
+                table.columns.push_back(columns.text(0));
         }
         lumora::Statement thread = made->db->prepare(
             "SELECT t.column_id, t.id, u.id, u.token FROM threads t JOIN users u "
@@ -170,7 +183,10 @@ Forum& forum() {
         made->address = "ForumID=" + std::to_string(thread.integer(0)) +
                         "&PostID=" + std::to_string(thread.integer(1)) +
                         "&USRID=" + std::to_string(thread.integer(2)) + "&USRPSW=" + thread.text(3);
-        recordChanges(*made);
+        sqlite3* db = made->db->handle();
+        sqlite3_preupdate_hook(db, noteChange, made);
+        sqlite3_commit_hook(db, noteCommit, made);
+        sqlite3_rollback_hook(db, noteRollback, made);
         return made;
     }();
     return *instance;
@@ -202,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reply = pages.endPostSubmit(parameters);
         break;
     }
-    if (!sqlite3session_isempty(f.changes))
+    if (!f.committed.empty())
         restore(f);
     check(reply.status >= 200 && reply.status < 600 && !reply.body.empty());
     // What the address carried never reaches the page as markup.
