@@ -36,12 +36,14 @@ void check(bool condition) {
 struct Table {
     std::string name;
     std::vector<std::string> columns; // in the order of the table's rows
+    // What undoes an insert, a delete and an update, prepared at the first of each.
+    std::map<int, sqlite3_stmt*> undo;
 };
 
 /// One row change as the undo needs it: the row it left behind (by rowid) and, for an update
 /// or a delete, the row as it was.
 struct Change {
-    const Table* table = nullptr;
+    Table* table = nullptr;
     int operation = 0;
     sqlite3_int64 rowid = 0;               // of the row after the change
     std::vector<sqlite3_value*> oldValues; // owned copies
@@ -50,9 +52,8 @@ struct Change {
 struct Forum {
     std::unique_ptr<lumora::Connection> db;
     std::map<std::string, Table, std::less<>> tables;
-    std::map<std::string, sqlite3_stmt*> statements; // the undoing statements, by their SQL
-    std::vector<Change> pending;                     // changes of the transaction under way
-    std::vector<Change> committed;                   // changes since the forum was seeded
+    std::vector<Change> pending;   // changes of the transaction under way
+    std::vector<Change> committed; // changes since the forum was seeded
     bool undoing = false;
     std::string address;       // the award address of one open thread with replies, as its asker
     std::int64_t threadId = 0; // that thread
@@ -107,43 +108,45 @@ std::unique_ptr<lumora::Connection> demoForum() {
     return connection;
 }
 
-sqlite3_stmt* statement(Forum& forum, const std::string& sql) {
-    sqlite3_stmt*& prepared = forum.statements[sql];
-    if (prepared == nullptr) {
-        check(sqlite3_prepare_v3(forum.db->handle(), sql.c_str(), int(sql.size()),
-                                 SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) == SQLITE_OK);
-    }
-    return prepared;
-}
-
-/// Puts one row back: removes a row that was inserted, inserts one that was deleted, or sets
-/// every column of an updated row back.
-void undoChange(Forum& forum, const Change& change) {
-    const std::string table = "main.\"" + change.table->name + '"';
-    const std::vector<std::string>& columns = change.table->columns;
+/// The statement that undoes the operation on rows of the table: it removes a row that was
+/// inserted, inserts one that was deleted, or sets every column of an updated row back.
+sqlite3_stmt* undoStatement(sqlite3* db, Table& table, int operation) {
+    sqlite3_stmt*& prepared = table.undo[operation];
+    if (prepared != nullptr)
+        return prepared;
+    const std::string name = "main.\"" + table.name + '"';
+    const std::vector<std::string>& columns = table.columns;
     std::string sql;
-    if (change.operation == SQLITE_INSERT) {
-        sql = "DELETE FROM " + table + " WHERE rowid = ?1";
-    } else if (change.operation == SQLITE_DELETE) {
-        sql = "INSERT INTO " + table + " VALUES (";
+    if (operation == SQLITE_INSERT) {
+        sql = "DELETE FROM " + name + " WHERE rowid = ?1";
+    } else if (operation == SQLITE_DELETE) {
+        sql = "INSERT INTO " + name + " VALUES (";
         for (size_t c = 1; c <= columns.size(); ++c)
             sql += '?' + std::to_string(c) + (c < columns.size() ? ", " : ")");
     } else {
-        check(change.operation == SQLITE_UPDATE);
-        sql = "UPDATE " + table + " SET ";
+        check(operation == SQLITE_UPDATE);
+        sql = "UPDATE " + name + " SET ";
         for (size_t c = 1; c <= columns.size(); ++c)
             sql += '"' + columns[c - 1] + "\" = ?" + std::to_string(c) + ", ";
         sql.resize(sql.size() - 2);
         sql += " WHERE rowid = ?" + std::to_string(columns.size() + 1);
     }
-    sqlite3_stmt* undo = statement(forum, sql);
+    check(sqlite3_prepare_v3(db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &prepared,
+                             nullptr) == SQLITE_OK);
+    return prepared;
+}
+
+void undoChange(Forum& forum, const Change& change) {
+    sqlite3* db = forum.db->handle();
+    sqlite3_stmt* undo = undoStatement(db, *change.table, change.operation);
     for (size_t c = 0; c < change.oldValues.size(); ++c)
         check(sqlite3_bind_value(undo, int(c + 1), change.oldValues[c]) == SQLITE_OK);
     if (change.operation != SQLITE_DELETE) {
-        const int rowidSlot = change.operation == SQLITE_INSERT ? 1 : int(columns.size() + 1);
+        const int rowidSlot =
+            change.operation == SQLITE_INSERT ? 1 : int(change.table->columns.size() + 1);
         check(sqlite3_bind_int64(undo, rowidSlot, change.rowid) == SQLITE_OK);
     }
-    check(sqlite3_step(undo) == SQLITE_DONE && sqlite3_changes(forum.db->handle()) == 1);
+    check(sqlite3_step(undo) == SQLITE_DONE && sqlite3_changes(db) == 1);
     sqlite3_reset(undo);
     sqlite3_clear_bindings(undo);
 }
@@ -161,7 +164,7 @@ void restore(Forum& forum) {
 
 Forum& forum() {
     static Forum* instance = [] {
-        auto* made = new Forum{demoForum(), {}, {}, {}, {}, false, {}, 0};
+        auto* made = new Forum{demoForum(), {}, {}, {}, false, {}, 0};
         std::vector<std::string> names;
         lumora::Statement tables =
             made->db->prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
