@@ -1,5 +1,4 @@
-#include "DemoServerTest.h"
-#include "SignIn.h"
+#include "SignedInFrameTest.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
@@ -11,11 +10,9 @@
 #include "forum/ThreadBoard.h"
 #include "forum/ThreadListView.h"
 #include "platform/MessageBox.h"
-#include "res/ImagePaths.h"
 #include "res/resource.h"
 #include "session/SelectionState.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -36,26 +33,8 @@ QTreeWidgetItem* columnItem(CCategoryTreeCtrl* tree, int columnId) {
     return nullptr;
 }
 
-class ForumBrowsingTest : public DemoServerTest {
+class ForumBrowsingTest : public SignedInFrameTest {
 protected:
-    static void SetUpTestSuite() {
-        images::initResources();
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-
-    void SetUp() override {
-        DemoServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        selection() = SelectionState{};
-        const QString document = signIn(QStringLiteral("demo"), QStringLiteral("demo2005"));
-        ASSERT_FALSE(document.isEmpty());
-        m_frame = std::make_unique<CMainFrame>(document);
-        ASSERT_TRUE(m_frame->created());
-        m_frame->resize(1200, 800);
-        m_frame->show();
-    }
-
     CPageForum* forum(int index) { return m_frame->view()->tabCtrl()->forumPanel(index); }
 
     void openColumn(CPageForum* panel, int columnId) {
@@ -64,9 +43,6 @@ protected:
         panel->tree()->setCurrentItem(item);
         emit panel->tree()->itemActivated(item, 0);
     }
-
-    platform::MessageBoxRecorder m_boxes;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(ForumBrowsingTest, browses_a_multi_page_column_and_opens_a_thread) {

@@ -1,6 +1,5 @@
-#include "DemoServerTest.h"
 #include "ModalDialogs.h"
-#include "SignIn.h"
+#include "SignedInFrameTest.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
@@ -15,12 +14,10 @@
 #include "forum/ThreadBoard.h"
 #include "forum/ThreadListView.h"
 #include "platform/MessageBox.h"
-#include "res/ImagePaths.h"
 #include "res/resource.h"
 #include "session/MainFrameInterface.h"
 #include "session/SelectionState.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -69,26 +66,8 @@ QStringList column(ThreadListView* list, int column) {
     return cells;
 }
 
-class SearchAndPostTest : public DemoServerTest {
+class SearchAndPostTest : public SignedInFrameTest {
 protected:
-    static void SetUpTestSuite() {
-        images::initResources();
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-
-    void SetUp() override {
-        DemoServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        selection() = SelectionState{};
-        const QString document = signIn(QStringLiteral("demo"), QStringLiteral("demo2005"));
-        ASSERT_FALSE(document.isEmpty());
-        m_frame = std::make_unique<CMainFrame>(document);
-        ASSERT_TRUE(m_frame->created());
-        m_frame->resize(1200, 800);
-        m_frame->show();
-    }
-
     CPanelTabCtrl* tabs() { return m_frame->view()->tabCtrl(); }
     static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     static void open(ThreadListView* list, int row) {
@@ -96,9 +75,6 @@ protected:
         emit list->rowActivated();
     }
     std::string boxes() const { return m_boxes.texts().join('|').toStdString(); }
-
-    platform::MessageBoxRecorder m_boxes;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(SearchAndPostTest, finds_threads_by_author_number_and_key_word_pages_and_opens_them) {
