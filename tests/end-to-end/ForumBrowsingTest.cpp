@@ -22,27 +22,9 @@
 
 namespace {
 
-QTreeWidgetItem* columnItem(CCategoryTreeCtrl* tree, int columnId) {
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = tree->topLevelItem(g);
-        for (int c = 0; c < group->childCount(); ++c) {
-            if (group->child(c)->data(0, Qt::UserRole).toInt() == columnId)
-                return group->child(c);
-        }
-    }
-    return nullptr;
-}
-
 class ForumBrowsingTest : public SignedInFrameTest {
 protected:
     CPageForum* forum(int index) { return m_frame->view()->tabCtrl()->forumPanel(index); }
-
-    void openColumn(CPageForum* panel, int columnId) {
-        QTreeWidgetItem* item = columnItem(panel->tree(), columnId);
-        ASSERT_NE(item, nullptr);
-        panel->tree()->setCurrentItem(item);
-        emit panel->tree()->itemActivated(item, 0);
-    }
 };
 
 TEST_F(ForumBrowsingTest, browses_a_multi_page_column_and_opens_a_thread) {

@@ -35,17 +35,6 @@ namespace {
 
 constexpr int kPageLoadMs = 60000;
 
-QTreeWidgetItem* columnItem(CCategoryTreeCtrl* tree, int columnId) {
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = tree->topLevelItem(g);
-        for (int c = 0; c < group->childCount(); ++c) {
-            if (group->child(c)->data(0, Qt::UserRole).toInt() == columnId)
-                return group->child(c);
-        }
-    }
-    return nullptr;
-}
-
 // The text of the page the browser shows, read within a bounded wait.
 QString pageText(CWebBrowser2* browser) {
     QString text;
@@ -131,10 +120,7 @@ TEST_F(SearchAndPostTest, finds_threads_by_author_number_and_key_word_pages_and_
 
 TEST_F(SearchAndPostTest, asks_a_question_in_a_column_and_replies_to_it) {
     CPageForum* software = tabs()->forumPanel(kPanelSoftware);
-    QTreeWidgetItem* linux = columnItem(software->tree(), 2);
-    ASSERT_NE(linux, nullptr);
-    software->tree()->setCurrentItem(linux);
-    emit software->tree()->itemActivated(linux, 0);
+    openColumn(software, 2);
     const int pointsBefore = MainFrameInterface::currentIdentity().points;
     ASSERT_GE(pointsBefore, 60);
 

@@ -4,6 +4,8 @@
 #include "SignIn.h"
 
 #include "app/frame/CMainFrame.h"
+#include "forum/CCategoryTreeCtrl.h"
+#include "forum/CPageForum.h"
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
 #include "session/SelectionState.h"
@@ -32,6 +34,23 @@ protected:
         ASSERT_TRUE(m_frame->created());
         m_frame->resize(1200, 800);
         m_frame->show();
+    }
+
+    // Opens a column of the panel's tree as a double-click does.
+    static void openColumn(CPageForum* panel, int columnId) {
+        CCategoryTreeCtrl* tree = panel->tree();
+        for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* group = tree->topLevelItem(g);
+            for (int c = 0; c < group->childCount(); ++c) {
+                QTreeWidgetItem* column = group->child(c);
+                if (column->data(0, Qt::UserRole).toInt() == columnId) {
+                    tree->setCurrentItem(column);
+                    emit tree->itemActivated(column, 0);
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no column " << columnId;
     }
 
     platform::MessageBoxRecorder m_boxes;
