@@ -141,14 +141,18 @@ bool fitsOnOwnLine(qsizetype pieceSize) {
     return 1 + pieceSize + 1 <= kMaxHeaderLineLength;
 }
 
+// The longest word with the blanks before it but the one a fold may replace: a fold can come
+// before any blank of a run, so the rest of the run and the word must fit on a line together.
 qsizetype longestWord(QByteArrayView text) {
     qsizetype longest = 0;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == ' ') {
-            longest = qMax(longest, i - start);
+    bool inWord = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool blank = text[i] == ' ';
+        if (blank && inWord)
             start = i + 1;
-        }
+        inWord = !blank;
+        longest = qMax(longest, i + 1 - start);
     }
     return longest;
 }
@@ -366,8 +370,9 @@ void HeaderField::AppendExtendedParameter(QByteArrayView attribute, QByteArrayVi
 
 void HeaderField::Put(QByteArrayView piece, Gap gap, qsizetype lineLimit) {
     const qsizetype gapSize = gap == Gap::Blank ? 1 : 0;
-    if (gap != Gap::None && !piece.isEmpty() &&
-        LineLength() + gapSize + piece.size() > qMin(m_lineLimit, lineLimit)) {
+    // A blank that would not fit (one of a run, with no word after it yet) gives way to a fold
+    // as a word does.
+    if (gap != Gap::None && LineLength() + gapSize + piece.size() > qMin(m_lineLimit, lineLimit)) {
         m_text += kFold;
         m_lineStart = m_text.size() - 1;
         m_lineLimit = kMaxHeaderLineLength;

@@ -159,6 +159,9 @@ TEST(MailHeader, keeps_subject_lines_within_limits_and_its_text_exact) {
         {"ascii as before", words.left(200), SubjectCase::OneLine},
         {"ascii beyond a line", words, SubjectCase::Folded},
         {"one ascii word beyond a line", QString(1000, QLatin1Char('x')), SubjectCase::Encoded},
+        {"blanks after a full line",
+         QString(990, QLatin1Char('a')) + QString(20, QLatin1Char(' ')) + 'b', SubjectCase::Folded},
+        {"blanks beyond a line", 'a' + QString(1200, QLatin1Char(' ')) + 'b', SubjectCase::Encoded},
         {"ascii that reads as encoded", QStringLiteral("=?utf-8?q?hi?= x"), SubjectCase::Encoded},
     };
     for (const SubjectCase& row : cases) {
