@@ -1,7 +1,10 @@
 #include "service/PlainXmlScanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,22 +97,23 @@ size_t xmlCharLength(const char* p, const char* end) {
     return 0;
 }
 
-void appendUtf8(std::string& out, uint32_t c) {
+char* writeUtf8(char* out, uint32_t c) {
     if (c < 0x80) {
-        out += char(c);
+        *out++ = char(c);
     } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
@@ -133,6 +137,74 @@ bool hasAt(const char* p, const char* end, const char (&word)[N]) {
             return false;
     }
     return true;
+}
+
+// Resolves the reference at p (its '&'), writing its text at out; false when it is none of
+// the predefined or numeric ones. In an attribute value an ampersand stays "&#38;", as
+// libxml2 leaves it when it substitutes no entities. The text is never longer than the
+// reference.
+/// Where decodeReference() left off: after the reference and after its text; next is null
+/// when there was no reference to resolve.
+struct Decoded {
+    const char* next;
+    char* out;
+};
+
+Decoded decodeReference(const char* p, const char* end, char* out, bool inAttribute) {
+    const char* at = p + 1;
+    char character;
+    if (at < end && *at == '#') {
+        ++at;
+        const bool hex = at < end && *at == 'x';
+        if (hex)
+            ++at;
+        uint32_t value = 0;
+        int digits = 0;
+        for (; at < end && digits <= kMaxReferenceDigits; ++at, ++digits) {
+            const char c = *at;
+            uint32_t digit;
+            if (c >= '0' && c <= '9')
+                digit = uint32_t(c - '0');
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = uint32_t(c - 'a' + 10);
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = uint32_t(c - 'A' + 10);
+            else
+                break;
+            value = value * (hex ? 16 : 10) + digit;
+        }
+        if (digits == 0 || digits > kMaxReferenceDigits || at == end || *at != ';' ||
+            !isXmlChar(value))
+            return {nullptr, out};
+        p = at + 1;
+        if (value != '&' || !inAttribute)
+            return {p, writeUtf8(out, value)};
+        character = '&';
+    } else if (hasAt(at, end, "lt;")) {
+        character = '<';
+        p = at + 3;
+    } else if (hasAt(at, end, "gt;")) {
+        character = '>';
+        p = at + 3;
+    } else if (hasAt(at, end, "amp;")) {
+        character = '&';
+        p = at + 4;
+    } else if (hasAt(at, end, "quot;")) {
+        character = '"';
+        p = at + 5;
+    } else if (hasAt(at, end, "apos;")) {
+        character = '\'';
+        p = at + 5;
+    } else {
+        return {nullptr, out};
+    }
+    if (inAttribute && character == '&') {
+        for (const char c : std::string_view("&#38;"))
+            *out++ = c;
+    } else {
+        *out++ = character;
+    }
+    return {p, out};
 }
 
 struct QualifiedName {
@@ -180,7 +252,7 @@ private:
     bool readText();
     bool readComment();
     bool readCData();
-    bool readReference(std::string& out, bool inAttribute);
+    char* textBuffer(size_t size);
     bool deliver(std::string_view text);
     bool refuse();
     template <size_t N>
@@ -196,6 +268,9 @@ private:
     std::vector<SaxAttribute> m_attributes;
     std::string m_values;
     std::string m_text;
+    /// Decoded character data; references make it shorter than the text they stand in.
+    std::unique_ptr<char[]> m_textBuffer;
+    size_t m_textCapacity = 0;
 };
 
 template <size_t N>
@@ -410,8 +485,12 @@ bool Scanner::readAttributeValue(PendingAttribute& attribute) {
         m_values.append(run, size_t(m_at - run));
         decoded = true;
         if (c == '&') {
-            if (!readReference(m_values, true))
+            char text[8];
+            const Decoded decoded = decodeReference(m_at, m_end, text, true);
+            if (!decoded.next)
                 return false;
+            m_values.append(text, size_t(decoded.out - text));
+            m_at = decoded.next;
         } else {
             m_values += ' ';
             ++m_at;
@@ -513,49 +592,81 @@ bool Scanner::endElement() {
 // Character data up to the next markup, with references resolved and line ends normalised;
 // handed over in one piece.
 bool Scanner::readText() {
-    const char* run = m_at;
-    bool decoded = false;
-    m_text.clear();
+    const char* const start = m_at;
+    const auto* const end =
+        static_cast<const char*>(std::memchr(start, '<', size_t(m_end - start)));
+    if (!end)
+        return false;
+    // Up to the first reference or carriage return the text is handed over as it stands.
+    const char* p = start;
     for (;;) {
-        while (m_at < m_end && kTextClasses[static_cast<unsigned char>(*m_at)] == Plain)
-            ++m_at;
-        if (m_at == m_end)
-            return false;
-        const char c = *m_at;
-        if (c == '<')
-            break;
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            const size_t length = xmlCharLength(m_at, m_end);
+        while (p < end && kTextClasses[static_cast<unsigned char>(*p)] == Plain)
+            ++p;
+        if (p == end) {
+            m_at = end;
+            return deliver(std::string_view(start, size_t(end - start)));
+        }
+        if (static_cast<unsigned char>(*p) >= 0x80) {
+            const size_t length = xmlCharLength(p, end);
             if (length == 0)
                 return false;
-            m_at += length;
-            continue;
-        }
-        if (c == ']') {
-            if (startsWith("]]>"))
+            p += length;
+        } else if (*p == ']') {
+            if (hasAt(p, end, "]]>"))
                 return false;
-            ++m_at;
-            continue;
-        }
-        if (c != '&' && c != '\r')
-            return false;
-        m_text.append(run, size_t(m_at - run));
-        decoded = true;
-        if (c == '&') {
-            if (!readReference(m_text, false))
-                return false;
+            ++p;
+        } else if (*p == '&' || *p == '\r') {
+            break;
         } else {
-            m_text += '\n';
-            ++m_at;
-            if (m_at < m_end && *m_at == '\n')
-                ++m_at;
+            return false;
         }
-        run = m_at;
     }
-    if (!decoded)
-        return deliver(std::string_view(run, size_t(m_at - run)));
-    m_text.append(run, size_t(m_at - run));
-    return deliver(m_text);
+    // From there it is copied, never growing: a reference is longer than its text.
+    char* const first = textBuffer(size_t(end - start));
+    std::memcpy(first, start, size_t(p - start));
+    char* out = first + (p - start);
+    for (;;) {
+        while (p < end && kTextClasses[static_cast<unsigned char>(*p)] == Plain)
+            *out++ = *p++;
+        if (p == end)
+            break;
+        const char c = *p;
+        if (c == '&') {
+            const Decoded decoded = decodeReference(p, end, out, false);
+            if (!decoded.next)
+                return false;
+            p = decoded.next;
+            out = decoded.out;
+        } else if (c == '\r') {
+            *out++ = '\n';
+            ++p;
+            if (p < end && *p == '\n')
+                ++p;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            const size_t length = xmlCharLength(p, end);
+            if (length == 0)
+                return false;
+            std::memcpy(out, p, length);
+            out += length;
+            p += length;
+        } else if (c == ']') {
+            if (hasAt(p, end, "]]>"))
+                return false;
+            *out++ = *p++;
+        } else {
+            return false;
+        }
+    }
+    m_at = end;
+    return deliver(std::string_view(first, size_t(out - first)));
+}
+
+char* Scanner::textBuffer(size_t size) {
+    if (size > m_textCapacity) {
+        m_textCapacity = std::max(size, 2 * m_textCapacity);
+        m_textBuffer = std::make_unique_for_overwrite<char[]>(m_textCapacity);
+    }
+    return m_textBuffer.get();
 }
 
 // A comment says nothing to a reader; it is only checked.
@@ -622,66 +733,6 @@ bool Scanner::readCData() {
         return deliver(std::string_view(run, size_t(end - run)));
     m_text.append(run, size_t(end - run));
     return deliver(m_text);
-}
-
-// Resolves the reference at the cursor. In an attribute value an ampersand stays "&#38;",
-// as libxml2 leaves it when it substitutes no entities.
-bool Scanner::readReference(std::string& out, bool inAttribute) {
-    const char* p = m_at + 1;
-    if (p < m_end && *p == '#') {
-        ++p;
-        const bool hex = p < m_end && *p == 'x';
-        if (hex)
-            ++p;
-        uint32_t value = 0;
-        int digits = 0;
-        for (; p < m_end && digits <= kMaxReferenceDigits; ++p, ++digits) {
-            const char c = *p;
-            uint32_t digit;
-            if (c >= '0' && c <= '9')
-                digit = uint32_t(c - '0');
-            else if (hex && c >= 'a' && c <= 'f')
-                digit = uint32_t(c - 'a' + 10);
-            else if (hex && c >= 'A' && c <= 'F')
-                digit = uint32_t(c - 'A' + 10);
-            else
-                break;
-            value = value * (hex ? 16 : 10) + digit;
-        }
-        if (digits == 0 || digits > kMaxReferenceDigits || p == m_end || *p != ';' ||
-            !isXmlChar(value))
-            return false;
-        m_at = p + 1;
-        if (inAttribute && value == '&')
-            out += "&#38;";
-        else
-            appendUtf8(out, value);
-        return true;
-    }
-    char character;
-    if (hasAt(p, m_end, "lt;")) {
-        character = '<';
-        m_at = p + 3;
-    } else if (hasAt(p, m_end, "gt;")) {
-        character = '>';
-        m_at = p + 3;
-    } else if (hasAt(p, m_end, "amp;")) {
-        character = '&';
-        m_at = p + 4;
-    } else if (hasAt(p, m_end, "quot;")) {
-        character = '"';
-        m_at = p + 5;
-    } else if (hasAt(p, m_end, "apos;")) {
-        character = '\'';
-        m_at = p + 5;
-    } else {
-        return false;
-    }
-    if (inAttribute && character == '&')
-        out += "&#38;";
-    else
-        out += character;
-    return true;
 }
 
 bool Scanner::deliver(std::string_view text) {
