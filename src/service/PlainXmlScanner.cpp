@@ -21,6 +21,8 @@ constexpr size_t kMaxPlainBindings = 64;
 constexpr size_t kMaxPlainNameBytes = 1024;
 constexpr size_t kMaxPlainValueBytes = 64 * 1024;
 constexpr size_t kMaxPlainSectionBytes = 64 * 1024;
+/// Bytes of character data copied in one move.
+constexpr size_t kShortRun = 16;
 /// Most digits of a character reference.
 constexpr int kMaxReferenceDigits = 8;
 
@@ -622,12 +624,21 @@ bool Scanner::readText() {
         }
     }
     // From there it is copied, never growing: a reference is longer than its text.
-    char* const first = textBuffer(size_t(end - start));
+    char* const first = textBuffer(size_t(end - start) + kShortRun);
     std::memcpy(first, start, size_t(p - start));
     char* out = first + (p - start);
     for (;;) {
-        while (p < end && kTextClasses[static_cast<unsigned char>(*p)] == Plain)
-            *out++ = *p++;
+        // Runs between references are short: each is copied in one fixed-size move where the
+        // document has the bytes for it (the buffer has the room).
+        const char* const run = p;
+        while (kTextClasses[static_cast<unsigned char>(*p)] == Plain)
+            ++p;
+        const size_t length = size_t(p - run);
+        if (length <= kShortRun && size_t(m_end - run) >= kShortRun)
+            std::memcpy(out, run, kShortRun);
+        else
+            std::memcpy(out, run, length);
+        out += length;
         if (p == end)
             break;
         const char c = *p;
