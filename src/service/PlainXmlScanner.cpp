@@ -21,6 +21,8 @@ constexpr size_t kMaxPlainBindings = 64;
 constexpr size_t kMaxPlainNameBytes = 1024;
 constexpr size_t kMaxPlainValueBytes = 64 * 1024;
 constexpr size_t kMaxPlainSectionBytes = 64 * 1024;
+/// Longest version or encoding in an XML declaration.
+constexpr size_t kMaxDeclarationValueBytes = 64;
 /// Bytes of character data copied in one move.
 constexpr size_t kShortRun = 16;
 /// Most digits of a character reference.
@@ -269,7 +271,7 @@ private:
     std::vector<PendingAttribute> m_pending;
     std::vector<SaxAttribute> m_attributes;
     std::string m_values;
-    std::string m_text;
+    std::string m_text; ///< a CDATA section with line ends normalised
     /// Decoded character data; references make it shorter than the text they stand in.
     std::unique_ptr<char[]> m_textBuffer;
     size_t m_textCapacity = 0;
@@ -345,7 +347,8 @@ bool Scanner::readDeclaration() {
             return false;
         const char quote = *m_at++;
         const char* const valueStart = m_at;
-        while (m_at < m_end && *m_at != quote && m_at - valueStart < 64)
+        while (m_at < m_end && *m_at != quote &&
+               size_t(m_at - valueStart) < kMaxDeclarationValueBytes)
             ++m_at;
         if (m_at == m_end || *m_at != quote)
             return false;
