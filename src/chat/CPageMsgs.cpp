@@ -3,6 +3,7 @@
 #include "chat/ChatLayout.h"
 #include "chat/ChatTexts.h"
 #include "chat/PersonDisplay.h"
+#include "controls/AccessibleCaption.h"
 #include "controls/CLinkRichEdit.h"
 #include "controls/COutBarCtrl.h"
 #include "forum/ForumTexts.h"
@@ -61,10 +62,10 @@ void CPageMsgs::createControls() {
     m_chatWithLabel = makeLabel(chattext::kChatWith, IDC_CHAT_WITH_LABEL, this);
     m_partnerCombo = new QComboBox(this);
     m_partnerCombo->setObjectName(QString::number(IDC_CHAT_PARTNER));
-    m_partnerCombo->setAccessibleName(person_display::nameOf(chattext::kChatWith));
+    m_partnerCombo->setAccessibleName(accessibleNameOf(chattext::kChatWith));
     m_head = new QLabel(this);
     m_head->setObjectName(QString::number(IDC_CHAT_HEAD));
-    m_head->setAccessibleName(person_display::nameOf(chattext::kHeadImage));
+    m_head->setAccessibleName(accessibleNameOf(chattext::kHeadImage));
     m_nickLabel = makeLabel(chattext::kNickNameShort, IDC_CHAT_NICK_LABEL, this);
     m_nickValue = person_display::valueLabel(IDC_CHAT_NICK, chattext::kNickNameShort, this);
     m_creditLabel = makeLabel(chattext::kCredit, IDC_CHAT_CREDIT_LABEL, this);

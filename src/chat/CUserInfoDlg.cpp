@@ -2,6 +2,7 @@
 
 #include "chat/ChatTexts.h"
 #include "chat/PersonDisplay.h"
+#include "controls/AccessibleCaption.h"
 #include "controls/DialogUnits.h"
 #include "platform/MessageBox.h"
 #include "res/ImagePaths.h"
@@ -58,7 +59,7 @@ void CUserInfoDlg::buildControls() {
     m_nickName = person_display::valueLabel(IDC_USER_NICKNAME, chattext::kNickName, this);
     m_head = new QLabel(this);
     m_head->setObjectName(QString::number(IDC_USER_HEAD));
-    m_head->setAccessibleName(person_display::nameOf(chattext::kHeadImage));
+    m_head->setAccessibleName(accessibleNameOf(chattext::kHeadImage));
     m_credit = person_display::valueLabel(IDC_USER_CREDIT, chattext::kCredit, this);
     m_points = person_display::valueLabel(IDC_USER_POINTS, chattext::kPoints, this);
     m_ask = person_display::valueLabel(IDC_USER_ASK, chattext::kAsk, this);
@@ -92,7 +93,7 @@ void CUserInfoDlg::buildControls() {
         line.score = person_display::valueLabel(first + 1, chattext::kScoreColumn, this);
         line.level = new QLabel(this);
         line.level->setObjectName(QString::number(first + 2));
-        line.level->setAccessibleName(person_display::nameOf(chattext::kLevelColumn));
+        line.level->setAccessibleName(accessibleNameOf(chattext::kLevelColumn));
         line.level->setMinimumSize(images::kLevelImageSize);
         scores->addWidget(line.forum, r + 1, 0);
         scores->addWidget(line.score, r + 1, 1);

@@ -1,5 +1,6 @@
 #include "chat/PersonDisplay.h"
 
+#include "controls/AccessibleCaption.h"
 #include "res/ImagePaths.h"
 
 #include <QIcon>
@@ -39,34 +40,28 @@ OutBarImageList levelList() {
     return list(&images::levelImage, images::kLevelImageCount, images::kLevelImageSize);
 }
 
-QString nameOf(const char* caption) {
-    QString name = QString::fromUtf8(caption);
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    return name;
-}
-
 QLabel* valueLabel(int id, const char* caption, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::number(id));
     label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(nameOf(caption));
+    label->setAccessibleName(accessibleNameOf(caption));
     return label;
 }
 
 void showValue(QLabel* label, const char* caption, const QString& value) {
     label->setText(value);
-    label->setAccessibleName(nameOf(caption) + QLatin1Char(' ') + value);
+    label->setAccessibleName(accessibleNameOf(caption) + QLatin1Char(' ') + value);
 }
 
 void showPicture(QLabel* label, const char* caption, const QPixmap& picture, int number) {
     if (picture.isNull()) {
         label->clear();
-        label->setAccessibleName(nameOf(caption));
+        label->setAccessibleName(accessibleNameOf(caption));
         return;
     }
     label->setPixmap(picture);
-    label->setAccessibleName(nameOf(caption) + QLatin1Char(' ') + QString::number(number));
+    label->setAccessibleName(accessibleNameOf(caption) + QLatin1Char(' ') +
+                             QString::number(number));
 }
 
 } // namespace person_display

@@ -19,9 +19,6 @@ QPixmap level(int number);
 OutBarImageList headList();
 OutBarImageList levelList();
 
-/// The caption's words without its colon, as an accessible name.
-QString nameOf(const char* caption);
-
 /// A label for a value from the server: plain text, never markup.
 QLabel* valueLabel(int id, const char* caption, QWidget* parent);
 /// Shows a value; the accessible name tells the caption and the value.

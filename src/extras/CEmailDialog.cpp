@@ -1,5 +1,6 @@
 #include "extras/CEmailDialog.h"
 
+#include "controls/AccessibleCaption.h"
 #include "controls/DialogUnits.h"
 #include "extras/ExtrasTexts.h"
 #include "extras/mail/CMailMessage.h"
@@ -51,14 +52,6 @@ QString text(const char* value) {
     return QString::fromUtf8(value);
 }
 
-// A control's accessible name: its label without the colon.
-QString nameFrom(const char* caption) {
-    QString name = text(caption);
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    return name;
-}
-
 QLabel* label(const char* caption, int top, QWidget* parent, const DialogUnits& du) {
     auto* label = new QLabel(text(caption), parent);
     label->setGeometry(du.rect(kLabelLeft, top + kLabelDrop, kLabelWidth, kLabelHeight));
@@ -69,7 +62,7 @@ QLineEdit* edit(int id, const char* caption, int top, QWidget* parent, const Dia
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::number(id));
     field->setGeometry(du.rect(kEditLeft, top, kEditWidth, kEditHeight));
-    field->setAccessibleName(nameFrom(caption));
+    field->setAccessibleName(accessibleNameOf(caption));
     return field;
 }
 
@@ -96,7 +89,7 @@ void CEmailDialog::buildControls() {
     // The title comes from the server: never markup.
     m_title->setTextFormat(Qt::PlainText);
     m_title->setGeometry(du.rect(kTitleLeft, kTitleTop, kTitleWidth, kLabelHeight));
-    m_title->setAccessibleName(nameFrom(kThreadTitleLabel));
+    m_title->setAccessibleName(accessibleNameOf(kThreadTitleLabel));
     titleLabel->setBuddy(m_title);
 
     label(kFriendEmailLabel, kFriendTop, this, du);
@@ -117,7 +110,7 @@ void CEmailDialog::buildControls() {
     m_contentEdit->setGeometry(du.rect(kLabelLeft, kContentTop, kContentWidth, kContentHeight));
     m_contentEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_contentEdit->setTabChangesFocus(true);
-    m_contentEdit->setAccessibleName(nameFrom(kContentLabel));
+    m_contentEdit->setAccessibleName(accessibleNameOf(kContentLabel));
 
     m_send = new QPushButton(text(kSend), this);
     m_send->setObjectName(QString::number(IDOK));

@@ -1,5 +1,6 @@
 #include "extras/CNetSetDlg.h"
 
+#include "controls/AccessibleCaption.h"
 #include "controls/DialogUnits.h"
 #include "extras/ExtrasTexts.h"
 #include "platform/MessageBox.h"
@@ -51,13 +52,6 @@ QString text(const char* value) {
     return QString::fromUtf8(value);
 }
 
-QString nameFrom(const char* caption) {
-    QString name = text(caption);
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    return name;
-}
-
 QLineEdit* field(int id, const char* caption, int left, int top, int width, QWidget* parent,
                  const DialogUnits& du) {
     auto* label = new QLabel(text(caption), parent);
@@ -66,7 +60,7 @@ QLineEdit* field(int id, const char* caption, int left, int top, int width, QWid
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::number(id));
     edit->setGeometry(du.rect(left, top, width, kFieldHeight));
-    edit->setAccessibleName(nameFrom(caption));
+    edit->setAccessibleName(accessibleNameOf(caption));
     label->setBuddy(edit);
     return edit;
 }
@@ -105,7 +99,7 @@ void CNetSetDlg::buildControls() {
     m_type->setObjectName(QString::number(IDC_NETSET_TYPE));
     m_type->setEditable(true);
     m_type->setInsertPolicy(QComboBox::NoInsert);
-    m_type->setAccessibleName(nameFrom(kTypeLabel));
+    m_type->setAccessibleName(accessibleNameOf(kTypeLabel));
     m_type->setGeometry(du.rect(kLeftField, kTypeTop, kTypeWidth, kFieldHeight));
     typeLabel->setBuddy(m_type);
 

@@ -1,5 +1,4 @@
-#include "DemoServerTest.h"
-#include "SignIn.h"
+#include "SignedInFrameTest.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
@@ -11,11 +10,9 @@
 #include "forum/ThreadBoard.h"
 #include "forum/ThreadListView.h"
 #include "platform/MessageBox.h"
-#include "res/ImagePaths.h"
 #include "res/resource.h"
 #include "session/SelectionState.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,48 +22,9 @@
 
 namespace {
 
-QTreeWidgetItem* columnItem(CCategoryTreeCtrl* tree, int columnId) {
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = tree->topLevelItem(g);
-        for (int c = 0; c < group->childCount(); ++c) {
-            if (group->child(c)->data(0, Qt::UserRole).toInt() == columnId)
-                return group->child(c);
-        }
-    }
-    return nullptr;
-}
-
-class ForumBrowsingTest : public DemoServerTest {
+class ForumBrowsingTest : public SignedInFrameTest {
 protected:
-    static void SetUpTestSuite() {
-        images::initResources();
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-
-    void SetUp() override {
-        DemoServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        selection() = SelectionState{};
-        const QString document = signIn(QStringLiteral("demo"), QStringLiteral("demo2005"));
-        ASSERT_FALSE(document.isEmpty());
-        m_frame = std::make_unique<CMainFrame>(document);
-        ASSERT_TRUE(m_frame->created());
-        m_frame->resize(1200, 800);
-        m_frame->show();
-    }
-
     CPageForum* forum(int index) { return m_frame->view()->tabCtrl()->forumPanel(index); }
-
-    void openColumn(CPageForum* panel, int columnId) {
-        QTreeWidgetItem* item = columnItem(panel->tree(), columnId);
-        ASSERT_NE(item, nullptr);
-        panel->tree()->setCurrentItem(item);
-        emit panel->tree()->itemActivated(item, 0);
-    }
-
-    platform::MessageBoxRecorder m_boxes;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(ForumBrowsingTest, browses_a_multi_page_column_and_opens_a_thread) {

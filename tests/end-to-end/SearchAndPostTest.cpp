@@ -1,6 +1,5 @@
-#include "DemoServerTest.h"
 #include "ModalDialogs.h"
-#include "SignIn.h"
+#include "SignedInFrameTest.h"
 
 #include "app/frame/CKestrixView.h"
 #include "app/frame/CMainFrame.h"
@@ -15,12 +14,10 @@
 #include "forum/ThreadBoard.h"
 #include "forum/ThreadListView.h"
 #include "platform/MessageBox.h"
-#include "res/ImagePaths.h"
 #include "res/resource.h"
 #include "session/MainFrameInterface.h"
 #include "session/SelectionState.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -37,17 +34,6 @@
 namespace {
 
 constexpr int kPageLoadMs = 60000;
-
-QTreeWidgetItem* columnItem(CCategoryTreeCtrl* tree, int columnId) {
-    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = tree->topLevelItem(g);
-        for (int c = 0; c < group->childCount(); ++c) {
-            if (group->child(c)->data(0, Qt::UserRole).toInt() == columnId)
-                return group->child(c);
-        }
-    }
-    return nullptr;
-}
 
 // The text of the page the browser shows, read within a bounded wait.
 QString pageText(CWebBrowser2* browser) {
@@ -69,26 +55,8 @@ QStringList column(ThreadListView* list, int column) {
     return cells;
 }
 
-class SearchAndPostTest : public DemoServerTest {
+class SearchAndPostTest : public SignedInFrameTest {
 protected:
-    static void SetUpTestSuite() {
-        images::initResources();
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-
-    void SetUp() override {
-        DemoServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        selection() = SelectionState{};
-        const QString document = signIn(QStringLiteral("demo"), QStringLiteral("demo2005"));
-        ASSERT_FALSE(document.isEmpty());
-        m_frame = std::make_unique<CMainFrame>(document);
-        ASSERT_TRUE(m_frame->created());
-        m_frame->resize(1200, 800);
-        m_frame->show();
-    }
-
     CPanelTabCtrl* tabs() { return m_frame->view()->tabCtrl(); }
     static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     static void open(ThreadListView* list, int row) {
@@ -96,9 +64,6 @@ protected:
         emit list->rowActivated();
     }
     std::string boxes() const { return m_boxes.texts().join('|').toStdString(); }
-
-    platform::MessageBoxRecorder m_boxes;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(SearchAndPostTest, finds_threads_by_author_number_and_key_word_pages_and_opens_them) {
@@ -155,10 +120,7 @@ TEST_F(SearchAndPostTest, finds_threads_by_author_number_and_key_word_pages_and_
 
 TEST_F(SearchAndPostTest, asks_a_question_in_a_column_and_replies_to_it) {
     CPageForum* software = tabs()->forumPanel(kPanelSoftware);
-    QTreeWidgetItem* linux = columnItem(software->tree(), 2);
-    ASSERT_NE(linux, nullptr);
-    software->tree()->setCurrentItem(linux);
-    emit software->tree()->itemActivated(linux, 0);
+    openColumn(software, 2);
     const int pointsBefore = MainFrameInterface::currentIdentity().points;
     ASSERT_GE(pointsBefore, 60);
 
