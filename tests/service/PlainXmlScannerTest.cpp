@@ -1,3 +1,5 @@
+#include "SaxRecorder.h"
+
 #include "service/PlainXmlScanner.h"
 
 #include <gtest/gtest.h>
@@ -5,42 +7,6 @@
 #include <string>
 
 namespace {
-
-/// Writes every event out as text, character data joined, so two reads compare as strings.
-class Recorder : public SaxHandler {
-public:
-    std::string log;
-
-    void startDocument() override { log.clear(); }
-
-    bool startElement(const SaxElement& element) override {
-        log += "<{" + std::string(element.uri()) + "}" + std::string(element.prefix()) + ":" +
-               std::string(element.localName());
-        for (int i = 0; i < element.namespaceCount(); ++i) {
-            log += " ns(" + std::string(element.namespacePrefix(i)) + "=" +
-                   std::string(element.namespaceUri(i)) + ")";
-        }
-        for (int i = 0; i < element.attributeCount(); ++i) {
-            log += " {" + std::string(element.attributeUri(i)) + "}" +
-                   std::string(element.attributePrefix(i)) + ":" +
-                   std::string(element.attributeLocalName(i)) + "=[" +
-                   std::string(element.rawAttributeValue(i)) + "]";
-        }
-        log += ">";
-        return true;
-    }
-
-    bool endElement(const SaxElement& element) override {
-        log += "</{" + std::string(element.uri()) + "}" + std::string(element.prefix()) + ":" +
-               std::string(element.localName()) + ">";
-        return true;
-    }
-
-    bool characters(std::string_view text) override {
-        log += text;
-        return true;
-    }
-};
 
 struct Reads {
     PlainXmlScan scan;
@@ -53,7 +19,7 @@ struct Reads {
 
 Reads readAllWays(const QByteArray& document) {
     Reads reads;
-    Recorder recorder;
+    SaxRecorder recorder;
     reads.scan = scanPlainXml(document, recorder);
     reads.scanned = recorder.log;
     reads.libxml2Ok = parseSaxWithLibxml2(document, recorder);
