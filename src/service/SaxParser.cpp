@@ -1,10 +1,13 @@
 #include "service/SaxParser.h"
 
+#include "service/PlainXmlScanner.h"
+
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h> // xmlCreateMemoryParserCtxt
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,9 @@ struct Session {
     xmlParserCtxt* ctxt;
     int depth = 0;
     bool failed = false;
+    /// The declarations and attributes of the element being reported, as views.
+    std::vector<SaxNamespace> namespaces;
+    std::vector<SaxAttribute> attributes;
 
     void fail() {
         failed = true;
@@ -42,8 +48,17 @@ void onStartElement(void* context, const xmlChar* localName, const xmlChar* pref
         session.fail();
         return;
     }
-    const SaxElement element(localName, prefix, uri, namespaceCount, namespaces, attributeCount,
-                             attributes);
+    session.namespaces.clear();
+    for (int i = 0; i < namespaceCount; ++i)
+        session.namespaces.push_back({view(namespaces[2 * i]), view(namespaces[2 * i + 1])});
+    session.attributes.clear();
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** attribute = attributes + 5 * i;
+        session.attributes.push_back({view(attribute[0]), view(attribute[1]), view(attribute[2]),
+                                      view(attribute[3], attribute[4])});
+    }
+    const SaxElement element(view(localName), view(prefix), view(uri), session.namespaces,
+                             session.attributes);
     if (!session.handler->startElement(element))
         session.fail();
 }
@@ -54,7 +69,7 @@ void onEndElement(void* context, const xmlChar* localName, const xmlChar* prefix
     if (session.failed)
         return;
     --session.depth;
-    const SaxElement element(localName, prefix, uri, 0, nullptr, 0, nullptr);
+    const SaxElement element(view(localName), view(prefix), view(uri));
     if (!session.handler->endElement(element))
         session.fail();
 }
@@ -85,16 +100,13 @@ const xmlSAXHandler kSaxHandler = makeHandler();
 
 } // namespace
 
-SaxElement::SaxElement(const unsigned char* localName, const unsigned char* prefix,
-                       const unsigned char* uri, int namespaceCount,
-                       const unsigned char** namespaces, int attributeCount,
-                       const unsigned char** attributes)
-    : m_localName(view(localName))
-    , m_prefix(view(prefix))
-    , m_uri(view(uri))
-    , m_namespaceCount(namespaceCount)
+SaxElement::SaxElement(std::string_view localName, std::string_view prefix, std::string_view uri,
+                       std::span<const SaxNamespace> namespaces,
+                       std::span<const SaxAttribute> attributes)
+    : m_localName(localName)
+    , m_prefix(prefix)
+    , m_uri(uri)
     , m_namespaces(namespaces)
-    , m_attributeCount(attributeCount)
     , m_attributes(attributes) {}
 
 bool SaxElement::is(std::string_view uri, std::string_view localName) const {
@@ -102,27 +114,27 @@ bool SaxElement::is(std::string_view uri, std::string_view localName) const {
 }
 
 std::string_view SaxElement::namespacePrefix(int i) const {
-    return view(m_namespaces[2 * i]);
+    return m_namespaces[size_t(i)].prefix;
 }
 
 std::string_view SaxElement::namespaceUri(int i) const {
-    return view(m_namespaces[2 * i + 1]);
+    return m_namespaces[size_t(i)].uri;
 }
 
 std::string_view SaxElement::attributeLocalName(int i) const {
-    return view(m_attributes[5 * i]);
+    return m_attributes[size_t(i)].localName;
 }
 
 std::string_view SaxElement::attributePrefix(int i) const {
-    return view(m_attributes[5 * i + 1]);
+    return m_attributes[size_t(i)].prefix;
 }
 
 std::string_view SaxElement::attributeUri(int i) const {
-    return view(m_attributes[5 * i + 2]);
+    return m_attributes[size_t(i)].uri;
 }
 
 std::string_view SaxElement::rawAttributeValue(int i) const {
-    return view(m_attributes[5 * i + 3], m_attributes[5 * i + 4]);
+    return m_attributes[size_t(i)].rawValue;
 }
 
 void SaxElement::appendAttributeValue(QByteArray& out, int i) const {
@@ -141,9 +153,9 @@ void SaxElement::appendAttributeValue(QByteArray& out, int i) const {
 
 bool SaxElement::findAttribute(std::string_view uri, std::string_view localName,
                                std::string_view* value) const {
-    for (int i = 0; i < m_attributeCount; ++i) {
-        if (attributeLocalName(i) == localName && attributeUri(i) == uri) {
-            *value = rawAttributeValue(i);
+    for (const SaxAttribute& attribute : m_attributes) {
+        if (attribute.localName == localName && attribute.uri == uri) {
+            *value = attribute.rawValue;
             return true;
         }
     }
@@ -161,8 +173,24 @@ void SaxElement::appendQualifiedName(QByteArray& out) const {
 bool parseSax(QByteArrayView document, SaxHandler& handler) {
     if (document.isEmpty() || document.size() > INT_MAX)
         return false;
+    handler.startDocument();
+    switch (scanPlainXml(document, handler)) {
+    case PlainXmlScan::Read:
+        return true;
+    case PlainXmlScan::Refused:
+        return false;
+    case PlainXmlScan::NotPlain:
+        break;
+    }
+    return parseSaxWithLibxml2(document, handler);
+}
+
+bool parseSaxWithLibxml2(QByteArrayView document, SaxHandler& handler) {
+    if (document.isEmpty() || document.size() > INT_MAX)
+        return false;
+    handler.startDocument();
     xmlParserCtxt* ctxt = xmlCreateMemoryParserCtxt(document.data(), int(document.size()));
-    Session session{&handler, ctxt};
+    Session session{&handler, ctxt, 0, false, {}, {}};
     if (!configureXmlParser(ctxt, kSaxHandler, &session, XmlInput::EncodedBytes)) {
         xmlFreeParserCtxt(ctxt);
         return false;

@@ -7,16 +7,31 @@
 
 #include <QString>
 
+#include <span>
 #include <string>
 #include <string_view>
+
+/// A namespace declaration made on an element (prefix empty for the default one).
+struct SaxNamespace {
+    std::string_view prefix;
+    std::string_view uri;
+};
+
+/// An attribute of an element; the value as the parser left it (see rawAttributeValue()).
+struct SaxAttribute {
+    std::string_view localName;
+    std::string_view prefix;
+    std::string_view uri;
+    std::string_view rawValue;
+};
 
 /** @short One element event as the parser reports it: names as UTF-8 views into the
  * parser's buffers, valid only during the callback. */
 class SaxElement {
 public:
-    SaxElement(const unsigned char* localName, const unsigned char* prefix,
-               const unsigned char* uri, int namespaceCount, const unsigned char** namespaces,
-               int attributeCount, const unsigned char** attributes);
+    SaxElement(std::string_view localName, std::string_view prefix, std::string_view uri,
+               std::span<const SaxNamespace> namespaces = {},
+               std::span<const SaxAttribute> attributes = {});
 
     std::string_view localName() const { return m_localName; }
     std::string_view prefix() const { return m_prefix; }
@@ -24,11 +39,11 @@ public:
     bool is(std::string_view uri, std::string_view localName) const;
 
     /// Namespace declarations made on this element (prefix empty for the default one).
-    int namespaceCount() const { return m_namespaceCount; }
+    int namespaceCount() const { return int(m_namespaces.size()); }
     std::string_view namespacePrefix(int i) const;
     std::string_view namespaceUri(int i) const;
 
-    int attributeCount() const { return m_attributeCount; }
+    int attributeCount() const { return int(m_attributes.size()); }
     std::string_view attributeLocalName(int i) const;
     std::string_view attributePrefix(int i) const;
     std::string_view attributeUri(int i) const;
@@ -47,10 +62,8 @@ private:
     std::string_view m_localName;
     std::string_view m_prefix;
     std::string_view m_uri;
-    int m_namespaceCount;
-    const unsigned char** m_namespaces;
-    int m_attributeCount;
-    const unsigned char** m_attributes;
+    std::span<const SaxNamespace> m_namespaces;
+    std::span<const SaxAttribute> m_attributes;
 };
 
 class SaxTextCollector;
@@ -58,6 +71,9 @@ class SaxTextCollector;
 /** @short What a SAX pass reports; a handler returns false to fail the parse. */
 class SaxHandler {
 public:
+    /// Called before the first event of a pass; a document may be read more than once (see
+    /// parseSax()), so the handler forgets everything an earlier pass told it.
+    virtual void startDocument() = 0;
     virtual bool startElement(const SaxElement& element) = 0;
     virtual bool endElement(const SaxElement& element) = 0;
     virtual bool characters(std::string_view text) = 0;
@@ -75,11 +91,16 @@ private:
     SaxTextCollector* m_textCollector = nullptr;
 };
 
-/// One namespace-aware pass over a whole document held in memory, read as wire bytes under
-/// the XML policy (XmlPolicy.h; SOAP forbids the document type declaration it refuses). True
-/// when the document is well-formed, not nested deeper than kMaxXmlDepth, and the handler
-/// accepted every event.
+/// One namespace-aware read of a whole document held in memory, read as wire bytes under the
+/// XML policy (XmlPolicy.h; SOAP forbids the document type declaration it refuses). True when
+/// the document is well-formed, not nested deeper than kMaxXmlDepth, and the handler accepted
+/// every event. A document in the plain form answers take is read by scanPlainXml(); any other
+/// is read again from its start by libxml2 (parseSaxWithLibxml2()). Character data may arrive
+/// in pieces of any size: a handler joins what it gathers.
 bool parseSax(QByteArrayView document, SaxHandler& handler);
+
+/// The same read by libxml2 alone: every document it takes, in any encoding.
+bool parseSaxWithLibxml2(QByteArrayView document, SaxHandler& handler);
 
 /** @short Gathers an element's content into text: character data as delivered, nested
  * elements re-created as markup (qualified names, attributes as name="value", nothing

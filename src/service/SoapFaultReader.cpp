@@ -44,6 +44,16 @@ public:
     bool finished() const { return m_fieldsSeen & 1; }
     SoapFaultInfo takeFault() { return std::move(m_fault); }
 
+    void startDocument() override {
+        m_fault = SoapFaultInfo();
+        m_bindings.clear();
+        m_bindingCounts.clear();
+        m_lastLevel = 0;
+        m_fieldsSeen = 0;
+        m_collecting = -1;
+        m_skipDepth = 0;
+    }
+
     bool startElement(const SaxElement& element) override {
         if (!pushBindings(element))
             return false;

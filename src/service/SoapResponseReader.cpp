@@ -59,11 +59,8 @@ bool parseBoolean(std::string_view text, bool* value) {
 
 bool SoapResponseReader::read(QByteArrayView body, const OperationMap& operation,
                               std::vector<SoapOutput>& outputs) {
-    outputs.assign(operation.outputs.size(), SoapOutput{});
     m_operation = &operation;
     m_outputs = &outputs;
-    m_state = State::Start;
-    m_skipDepth = 0;
     const bool ok = !body.isEmpty() && parseSax(body, *this) && m_state == State::Done;
     collectTextInto(nullptr);
     m_operation = nullptr;
@@ -71,6 +68,13 @@ bool SoapResponseReader::read(QByteArrayView body, const OperationMap& operation
     if (!ok)
         outputs.assign(operation.outputs.size(), SoapOutput{});
     return ok;
+}
+
+void SoapResponseReader::startDocument() {
+    m_outputs->assign(m_operation->outputs.size(), SoapOutput{});
+    m_state = State::Start;
+    m_skipDepth = 0;
+    collectTextInto(nullptr);
 }
 
 bool SoapResponseReader::startElement(const SaxElement& element) {

@@ -25,6 +25,7 @@ public:
 private:
     enum class State { Start, Envelope, Headers, HeadersDone, Body, Parameters, Value, Skip, Done };
 
+    void startDocument() override;
     bool startElement(const SaxElement& element) override;
     bool endElement(const SaxElement& element) override;
     bool characters(std::string_view text) override;

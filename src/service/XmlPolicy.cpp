@@ -1,6 +1,7 @@
 #include "service/XmlPolicy.h"
 
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 
 namespace {
 
@@ -32,6 +33,8 @@ xmlEntityPtr refuseEntity(void* context, const xmlChar*) {
 
 void ignoreError(void*, xmlErrorPtr) {}
 
+void ignoreGenericError(void*, const char*, ...) {}
+
 } // namespace
 
 int xmlParseOptions(XmlInput input) {
@@ -54,5 +57,8 @@ bool configureXmlParser(xmlParserCtxt* ctxt, const xmlSAXHandler& handler, void*
     *ctxt->sax = sax;
     ctxt->_private = owner;
     xmlCtxtUseOptions(ctxt, xmlParseOptions(input));
+    // Encoding conversion reports its failures outside the context, to the calling thread's
+    // generic handler, which would print them.
+    xmlSetGenericErrorFunc(nullptr, ignoreGenericError);
     return true;
 }

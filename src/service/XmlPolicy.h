@@ -13,7 +13,10 @@ struct _xmlSAXHandler;
  * Both readers go through configureXmlParser(): a document type declaration fails the parse
  * (no service answer carries one), so no entity is ever declared, substituted or loaded;
  * nothing is fetched from the network; errors are not printed. What differs between the
- * readers is only where their text comes from (XmlInput).
+ * readers is only where their text comes from (XmlInput). A SOAP answer in the plain form
+ * answers take is read without libxml2 (scanPlainXml(), PlainXmlScanner.h), which knows no
+ * document type and no entity beyond the predefined ones and hands every other document,
+ * deep ones among them, to libxml2 under this policy.
  */
 
 /// Deepest element nesting read: libxml2's own limit without XML_PARSE_HUGE. Each reader

@@ -227,4 +227,21 @@ TEST(SoapResponseReader, rejects_deep_nesting_and_document_types) {
     EXPECT_FALSE(readAs(LumoraOperation::GetForumPostListByColumn, afterBrokenDeclaration).ok);
 }
 
+TEST(SoapResponseReader, fails_on_bytes_foreign_to_the_declared_encoding_without_printing) {
+    const QByteArray answers[] = {
+        "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>" +
+            listResponse("<GetForumPostListByColumnResult>\xFF\xFF\xFF</"
+                         "GetForumPostListByColumnResult><totalCount>1</totalCount>"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
+            listResponse("<GetForumPostListByColumnResult>\xC3\x28</"
+                         "GetForumPostListByColumnResult><totalCount>1</totalCount>"),
+    };
+    for (const QByteArray& answer : answers) {
+        testing::internal::CaptureStderr();
+        const bool ok = readAs(LumoraOperation::GetForumPostListByColumn, answer).ok;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(ok);
+    }
+}
+
 } // namespace
